@@ -238,11 +238,12 @@ int main(int argc, char** argv)
             Settle();
             Span engine, beforeEngine;
             Stamp triggered;
-            ui::Hooks().RunStaticAnalysis = [&engine, &beforeEngine, &triggered, &viewer] {
+            ui::Hooks().RunStaticAnalysis = [&engine, &beforeEngine, &triggered,
+                                             &viewer](const analysis::ModelReadHandler& modelRead) {
                 const Stamp from = Now();
                 beforeEngine.Add(triggered, from);
                 const Span viewerBefore = viewer.listingWhole;
-                const std::int16_t result = analysis::RunStaticAnalysis();
+                const std::int16_t result = analysis::RunStaticAnalysis(modelRead);
                 engine.Add(from, Now());
                 engine.wall -= viewer.listingWhole.wall - viewerBefore.wall;
                 engine.cpu -= viewer.listingWhole.cpu - viewerBefore.cpu;

@@ -124,17 +124,19 @@ bool OpenAnalysedFrame(const FrameSize& size, const fs::path& root)
     if (!core::ReadModelFile()) return false;
     core::RestoreAnalysisResults();
     if (!core::ResultsAreCurrent()) return false;
-    analysis::ReadAnalysisInput(core::CurrentModelPath(), false);
+    const analysis::AnalysisInputResult read = analysis::ReadAnalysisInput(core::CurrentModelPath(), false);
+    if (!read.Read) return false;
+    core::MakeCurrentModel(read.AsRead);
     const project::ThumbnailData data = project::ThumbnailOf(core::CurrentModel);
-    core::ViewNodes = data.Nodes, core::ViewNodeCount = data.NodeCount;
-    core::ViewElements = data.Elements, core::ViewElementCount = data.ElementCount;
-    core::ViewNodalLoads = data.NodalLoads, core::ViewNodalLoadCount = data.NodalLoadCount;
-    core::ViewElementLoads = data.ElementLoads, core::ViewElementLoadCount = data.ElementLoadCount;
+    core::OpenModelView.Nodes = data.Nodes, core::OpenModelView.NodeCount = data.NodeCount;
+    core::OpenModelView.Elements = data.Elements, core::OpenModelView.ElementCount = data.ElementCount;
+    core::OpenModelView.NodalLoads = data.NodalLoads, core::OpenModelView.NodalLoadCount = data.NodalLoadCount;
+    core::OpenModelView.ElementLoads = data.ElementLoads, core::OpenModelView.ElementLoadCount = data.ElementLoadCount;
     drawing::SetModelDisplayDefaults();
     drawing::SetResultDisplayDefaults();
-    drawing::DisplayRangeMin = {-drawing::kSingleMax, -drawing::kSingleMax};
-    drawing::DisplayRangeMax = {drawing::kSingleMax, drawing::kSingleMax};
-    drawing::DisplayRangeMode = "1";
+    drawing::DisplayInMemory.RangeMin = {-drawing::kSingleMax, -drawing::kSingleMax};
+    drawing::DisplayInMemory.RangeMax = {drawing::kSingleMax, drawing::kSingleMax};
+    drawing::DisplayInMemory.RangeMode = "1";
     return true;
 }
 
@@ -292,8 +294,8 @@ int main(int argc, char** argv)
             status = 1;
             continue;
         }
-        std::printf("%dx%dx%d: %d nodes, %d elements\n", size.bays, size.storeys, size.pieces, core::ViewNodeCount,
-                    core::ViewElementCount);
+        std::printf("%dx%dx%d: %d nodes, %d elements\n", size.bays, size.storeys, size.pieces,
+                    core::OpenModelView.NodeCount, core::OpenModelView.ElementCount);
         BenchPages(size);
         for (const ui::Message& m : port.messages) std::printf("  message \"%s\": %s\n", m.title.c_str(), m.text.c_str());
         port.messages.clear();

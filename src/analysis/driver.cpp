@@ -511,13 +511,13 @@ void ClearAnalysisResults(std::int16_t mode)
     for (const char* name : {"SIG_RC", "DSNW", "DSNW.TABLES"}) core::RemoveFileIfExists(core::AnalysisWorkFolder + name);
 }
 
-std::int16_t RunStaticAnalysis()
+std::int16_t RunStaticAnalysis(const ModelReadHandler& modelRead)
 {
     AnalysisRun run;
-    return RunStaticAnalysis(run);
+    return RunStaticAnalysis(run, modelRead);
 }
 
-std::int16_t RunStaticAnalysis(AnalysisRun& run)
+std::int16_t RunStaticAnalysis(AnalysisRun& run, const ModelReadHandler& modelRead)
 {
     run = AnalysisRun{};
     std::string modelPath;
@@ -533,9 +533,8 @@ std::int16_t RunStaticAnalysis(AnalysisRun& run)
     const std::optional<core::ContentDigest> analysed = core::FileDigest(modelPath);
     core::RefreshLoadedTables();
     AnalysisInputResult input = ReadAnalysisInput(modelPath, false);
-    // The model read is the program's model from here on, refused or not:
-    // the menus, the design forms and the listing's units go on from it.
-    if (input.Read) core::MakeCurrentModel(input.AsRead);
+    // The model read goes to the caller, refused or not.
+    if (input.Read && modelRead) modelRead(input.AsRead);
     // A model refused before anything is solved leaves the results of before
     // as they are: they are of another model, withheld, and offered again
     // should the model become that one again (an edit undone).

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,7 +26,14 @@ inline constexpr const char* AnalysisFailedTitle = "解析失敗";
 // folder, and the listing beside the model is gone.
 inline constexpr std::array<const char*, 5> AnalysisResultFiles{"FT021", "FT022", "FT022A", "FT031", "FT100"};
 
-// Analyses the model named by DataRoot, ProjectFolder and ModelFile.
+// What the caller of an analysis does with the model file as read, in its
+// own units, as soon as it is read, refused or not, and before anything is
+// solved or shown: the window layer makes it its model (core::MakeCurrentModel),
+// from which the menus and the design windows go on.
+using ModelReadHandler = std::function<void(const core::AnalysisModelRec& asRead)>;
+
+// Analyses the model named by DataRoot, ProjectFolder and ModelFile, handing
+// the model read to `modelRead` (when given).
 // -1: the result files are in the analysis work folder and the model's
 // result folder, the listing is beside the model, the set is sealed as the
 // results of the model file's bytes as read (core::SealResultSet) and the
@@ -37,13 +45,13 @@ inline constexpr std::array<const char*, 5> AnalysisResultFiles{"FT021", "FT022"
 // the set is replaced whole and the stamp is written last, so that a run cut
 // short at any moment leaves no set that is vouched for; the temporaries of
 // such a run go at the next analysis.
-std::int16_t RunStaticAnalysis();
+std::int16_t RunStaticAnalysis(const ModelReadHandler& modelRead = {});
 
 // The same, with the state of the run left in `run` for the caller to read:
 // the model solved (as read, in the solver's units, once the input was
 // accepted), the error channel of a failed stage, the accuracy of the
 // solution and the warning lines of the listing. `run` is emptied first.
-std::int16_t RunStaticAnalysis(AnalysisRun& run);
+std::int16_t RunStaticAnalysis(AnalysisRun& run, const ModelReadHandler& modelRead = {});
 
 // Mode 0 deletes every file of the analysis work folder. Mode 1 creates the
 // model's result folder when missing, takes its stamp away (what remains of

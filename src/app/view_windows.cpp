@@ -39,7 +39,7 @@ void ViewWindows::ShowSelectLoadCase(std::string& tag, int loadCaseCount)
     // The selection and the preview it opens are transient: once both have
     // closed, the window the command came from takes the keys again.
     const FocusReturn focusBack(QApplication::activeWindow());
-    korvel::ui::ShowSelectLoadCase(tag, loadCaseCount, [] { ThePrintWindows().ShowPrintPreview(); });
+    korvel::ui::ShowSelectLoadCase(tag, loadCaseCount, [] { return ThePrintWindows().ShowPrintPreview(); });
 }
 
 }  // namespace korvel::ui

@@ -32,10 +32,6 @@ void MakeCurrentModel(const AnalysisModelRec& model)
 {
     CurrentModel = model;
     EnlargeToCapacity(CurrentModel);
-    OutputUnitFactor = model.UnitFactor;
-    InputUnitSystem = model.InputUnits;
-    OutputUnitSystem = model.OutputUnits;
-    OutputSmallUnit = model.SmallForceUnit;
     InvalidateLookupIndexes();
 }
 

@@ -186,15 +186,9 @@ Rec& GrowByOne(std::vector<Rec>& array, int& count)
 // and the drawing read and edit.
 inline AnalysisModelRec CurrentModel;
 
-// Copies of the window layer's UNIT line.
-inline double OutputUnitFactor = 9.80665;
-inline std::int16_t InputUnitSystem = 0;
-inline std::int16_t OutputUnitSystem = 0;
-inline std::int16_t OutputSmallUnit = 0;
-
 // Makes `model` (as read from a model file, in its own units) the window
-// layer's model: CurrentModel becomes a copy at full capacity, the four unit
-// variables take its UNIT line, and the lookups forget the model before.
+// layer's model: CurrentModel becomes a copy at full capacity, and the
+// lookups forget the model before.
 void MakeCurrentModel(const AnalysisModelRec& model);
 
 }  // namespace korvel::core

@@ -188,16 +188,10 @@ const NodeRec* ResultDrawingData::NodeOf(int number) const
     return &Nodes[static_cast<std::size_t>(row)];
 }
 
-DrawnModel DrawnModelOf(const AnalysisModelRec& model)
-{
-    return {model.Title, model.AnalysisType, model.LoadCaseCount, model.OutputUnits, model.UnitFactor,
-            model.SmallForceUnit};
-}
-
 ResultDrawingData UnanalysedDrawingData(const AnalysisModelRec& model)
 {
     ResultDrawingData data;
-    data.Model = DrawnModelOf(model);
+    data.Model = ModelUnitsOf(model);
     const int nodeCount = NonNegative(model.NodeCount);
     data.Nodes.assign(static_cast<std::size_t>(nodeCount) + 1, NodeRec{});
     for (int r = 1; r <= nodeCount && static_cast<std::size_t>(r) < model.Nodes.size(); ++r)

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/model.h"
+#include "core/model_units.h"
 
 namespace korvel::core {
 
@@ -76,25 +77,12 @@ struct ResultRows {
     const Rec* Of(int number, int loadCase) const { return ResultAt(Rows, Numbers, number, loadCase); }
 };
 
-// What a diagram states of the model it draws: the title of its title line,
-// the analysis type (3 a plane grid, drawn in the oblique view), the load
-// cases and the output units of its captions and value labels.
-struct DrawnModel {
-    std::string Title;
-    std::int16_t AnalysisType = 0;
-    int LoadCaseCount = 0;
-    std::int16_t OutputUnits = 0;  // 0 engineering, 1 SI
-    double UnitFactor = 9.80665;   // kN per t
-    std::int16_t SmallForceUnit = 0;
-};
-DrawnModel DrawnModelOf(const AnalysisModelRec& model);
-
 // What the result diagrams draw of one analysed model, loaded together from
 // its result folder. Row r of every table is the r-th node (element) of the
 // model's table, the order in which the analysis wrote FT021 (FT031).
 struct ResultDrawingData {
     // The title, analysis type, load cases and units of the model.
-    DrawnModel Model;
+    ModelUnits Model;
     // The model's nodes 1..NodeCount where the diagrams draw them (entry 0
     // unused), found by number through NodeRows.
     std::vector<NodeRec> Nodes{1};

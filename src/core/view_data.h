@@ -42,16 +42,8 @@ struct ViewRecords {
 };
 
 // The open model's view records, which the input forms fill and the drawing
-// window draws; the names below are its fields.
+// window draws.
 inline ViewRecords OpenModelView;
-inline std::vector<ViewNodeRec>& ViewNodes = OpenModelView.Nodes;
-inline int& ViewNodeCount = OpenModelView.NodeCount;
-inline std::vector<ViewElementRec>& ViewElements = OpenModelView.Elements;
-inline int& ViewElementCount = OpenModelView.ElementCount;
-inline std::vector<NodalLoadRec>& ViewNodalLoads = OpenModelView.NodalLoads;
-inline int& ViewNodalLoadCount = OpenModelView.NodalLoadCount;
-inline std::vector<MemberLoadRec>& ViewElementLoads = OpenModelView.ElementLoads;
-inline int& ViewElementLoadCount = OpenModelView.ElementLoadCount;
 
 // What the next drawing pass does: 1 reload, 4 fit, 8 draw.
 inline std::int16_t DrawFlags = 0;

@@ -121,7 +121,7 @@ std::string RightInTen(const std::string& text)
 
 ModelOptionControls ShowModelDisplayLines(bool loadLayout)
 {
-    const auto& L = ModelDisplayLines;
+    const auto& L = DisplayInMemory.Model;
     ModelOptionControls c;
     ShowTextLine(L[1], c.Label2[0], &c.Picture1, c.ComboONOFF[0]);
     ShowFlaggedLine(L[2], c.Label2[1], c.ComboONOFF[1], c.CheckMaru);
@@ -147,7 +147,7 @@ ModelOptionControls ShowModelDisplayLines(bool loadLayout)
 
 void StoreModelDisplayLines(const ModelOptionControls& c, bool loadLayout)
 {
-    auto L = ModelDisplayLines;
+    auto L = DisplayInMemory.Model;
     L[1] = Join({"節点番号", c.Label2[0], ColorText(c.Picture1), OnOff(c.ComboONOFF[0])});
     L[2] = Join({"要素番号", c.Label2[1], "", OnOff(c.ComboONOFF[1]), Flag(c.CheckMaru)});
     L[3] = Join({"節点", Pen(c.ComboDOT[0]), "", ColorText(c.Picture2[0]), OnOff(c.ComboONOFF[2])});
@@ -160,14 +160,14 @@ void StoreModelDisplayLines(const ModelOptionControls& c, bool loadLayout)
         L[7] = Join({"節点荷重", c.Label2[3], "", OnOff(c.ComboONOFF[5])});
         rebuilt.insert(rebuilt.end(), {5, 6, 7});
     }
-    StoreCheckedLines(ModelDisplayLines, L, kModelLineShapes, rebuilt);
+    StoreCheckedLines(DisplayInMemory.Model, L, kModelLineShapes, rebuilt);
 }
 
 // --- The result dialog -------------------------------------------------------------------------
 
 ResultOptionControls ShowResultDisplayLines()
 {
-    const auto& L = ResultDisplayLines;
+    const auto& L = DisplayInMemory.Result;
     ResultOptionControls c;
     ShowTextLine(L[1], c.Label2[0], &c.PictureColor[0], c.ComboONOFF[0]);
     ShowFlaggedLine(L[2], c.Label2[1], c.ComboONOFF[1], c.CheckMaru);
@@ -205,7 +205,7 @@ void StoreResultDisplayLines(const ResultOptionControls& c)
     std::array<int, 3> decimals{};
     for (std::size_t i = 0; i < 3; ++i) decimals[i] = numtext::RoundInt16(v[i + 3]);
 
-    auto L = ResultDisplayLines;
+    auto L = DisplayInMemory.Result;
     const auto& P = c.PictureColor;
     L[1] = Join({"節点番号", c.Label2[0], ColorText(P[0]), OnOff(c.ComboONOFF[0])});
     L[2] = Join({"要素番号", c.Label2[1], "", OnOff(c.ComboONOFF[1]), Flag(c.CheckMaru)});
@@ -218,7 +218,7 @@ void StoreResultDisplayLines(const ResultOptionControls& c)
     L[9] = Join({"ﾓｰﾒﾝﾄ", Pen(c.ComboDOT[4]), Dash(c.ComboSEN[4]), ColorText(P[7]), "ON"});
     L[10] = Join({"ﾓｰﾒﾝﾄ量", c.Label2[4], ColorText(P[8]), OnOff(c.ComboONOFF[5])});
     L[11] = Join({"断面番号", c.Label2[5], "", OnOff(c.ComboONOFF[7]), Flag(c.CheckDanmenNo)});
-    StoreCheckedLines(ResultDisplayLines, L, kResultLineShapes, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11});
+    StoreCheckedLines(DisplayInMemory.Result, L, kResultLineShapes, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11});
     DispDiagramMaxMm = static_cast<float>(v[0]);
     ShearDiagramMaxMm = static_cast<float>(v[1]);
     MomentDiagramMaxMm = static_cast<float>(v[2]);
@@ -266,7 +266,7 @@ std::string BandLimitText(const std::string& text) { return FormatNumberText(Fie
 
 DesignOptionControls ShowDesignDisplayLines()
 {
-    const auto& L = DesignDisplayLines;
+    const auto& L = DisplayInMemory.Design;
     DesignOptionControls c;
     ShowTextLine(L[1], c.Label2[0], &c.Picture1, c.ComboONOFF[0]);
     ShowFlaggedLine(L[2], c.Label2[1], c.ComboONOFF[1], c.CheckMaru);
@@ -293,7 +293,7 @@ void StoreDesignDisplayLines(const DesignOptionControls& c)
             if (!refusal.empty()) throw KorvelError(refusal);
         }
     }
-    auto L = DesignDisplayLines;
+    auto L = DisplayInMemory.Design;
     L[1] = Join({"節点番号", c.Label2[0], ColorText(c.Picture1), OnOff(c.ComboONOFF[0])});
     L[2] = Join({"要素番号", c.Label2[1], "", OnOff(c.ComboONOFF[1]), Flag(c.CheckMaru)});
     L[3] = Join({"節点", Pen(c.ComboDOT[0]), "", ColorText(c.Picture2[0]), OnOff(c.ComboONOFF[2])});
@@ -303,7 +303,7 @@ void StoreDesignDisplayLines(const DesignOptionControls& c)
         L[kFirstRatioBandLine + r - 1] = Join({c.Text1[r - 1], upper, Pen(c.ComboDOT[r]), Dash(c.ComboSEN[r - 1]),
                                                ColorText(c.Picture2[r]), "ON"});
     }
-    StoreCheckedLines(DesignDisplayLines, L, kDesignLineShapes, {1, 2, 3, 5, 6, 7, 8, 9, 10, 11});
+    StoreCheckedLines(DisplayInMemory.Design, L, kDesignLineShapes, {1, 2, 3, 5, 6, 7, 8, 9, 10, 11});
 }
 
 }  // namespace korvel::drawing

@@ -32,7 +32,7 @@ struct ModelOptionControls {
 // Lines 5 to 7 are shown only in the load layout.
 ModelOptionControls ShowModelDisplayLines(bool loadLayout);
 // Rebuilds lines 1 to 4 and 8 (and 5 to 7 in the load layout: 5 and 6 with
-// "1dot", "実線" and "ON") in ModelDisplayLines. A line the reader of
+// "1dot", "実線" and "ON") in DisplayInMemory.Model. A line the reader of
 // MODELEST.PRM would refuse raises KorvelError before anything is stored.
 void StoreModelDisplayLines(const ModelOptionControls& c, bool loadLayout);
 
@@ -54,7 +54,7 @@ struct ResultOptionControls {
     std::array<std::string, 7> Text1;
     bool Check1 = true;
 };
-// From ResultDisplayLines and the result-diagram settings in memory.
+// From DisplayInMemory.Result and the result-diagram settings in memory.
 ResultOptionControls ShowResultDisplayLines();
 // Rebuilds the eleven lines (diagram lines always "ON") and stores the field
 // values, the colours and the all-cases flag. A field the reader of
@@ -92,7 +92,7 @@ struct DesignOptionControls {
     std::array<std::string, kRatioBandCount> Text2;
 };
 DesignOptionControls ShowDesignDisplayLines();
-// Rebuilds lines 1 to 3 and 5 to 11 of DesignDisplayLines; line 4 keeps
+// Rebuilds lines 1 to 3 and 5 to 11 of DisplayInMemory.Design; line 4 keeps
 // what it holds. A limit field the reader would refuse (BandLimitRefusal; an
 // upper limit may be empty), or a line it would refuse, raises KorvelError
 // with the refusal before anything is stored.

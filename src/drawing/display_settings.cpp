@@ -173,9 +173,9 @@ std::optional<bool> BoolValue(const std::string& field)
 
 void SetRangeDefaults()
 {
-    DisplayRangeMin = {-kSingleMax, -kSingleMax};
-    DisplayRangeMax = {kSingleMax, kSingleMax};
-    DisplayRangeMode = "1";
+    DisplayInMemory.RangeMin = {-kSingleMax, -kSingleMax};
+    DisplayInMemory.RangeMax = {kSingleMax, kSingleMax};
+    DisplayInMemory.RangeMode = "1";
 }
 
 // An empty value is written as an empty line.
@@ -207,7 +207,7 @@ std::string WithSectionLabel(std::string line)
 // failed read.
 bool ReadResultValues(ValueLines& in, std::size_t lastLine)
 {
-    bool ok = ReadLinesInto(in, ResultDisplayLines, kResultLineShapes, 1, lastLine);
+    bool ok = ReadLinesInto(in, DisplayInMemory.Result, kResultLineShapes, 1, lastLine);
     auto single = [&](float& v) {
         if (auto n = in.Number(IsDiagramSizeMm)) v = static_cast<float>(*n);
         else ok = false;
@@ -259,7 +259,7 @@ bool IsDiagramDecimals(double v) { return v >= 0 && v <= 15; }
 
 void SetModelDisplayDefaults()
 {
-    ModelDisplayLines = {"",
+    DisplayInMemory.Model = {"",
                          "節点番号,ＭＳ ゴシック(8pt),&H000000,ON",
                          "要素番号,ＭＳ ゴシック(8pt),,ON,0",
                          "節点,1dot,,&H000000,ON",
@@ -272,7 +272,7 @@ void SetModelDisplayDefaults()
 
 void SetDesignDisplayDefaults()
 {
-    DesignDisplayLines = {"",
+    DisplayInMemory.Design = {"",
                           "節点番号,ＭＳ ゴシック(8pt),&H000000,ON",
                           "要素番号,ＭＳ ゴシック(8pt),,ON,0",
                           "節点,1dot,,&H000000,ON",
@@ -288,7 +288,7 @@ void SetDesignDisplayDefaults()
 
 void SetResultDisplayDefaults()
 {
-    ResultDisplayLines = {"",
+    DisplayInMemory.Result = {"",
                           "節点番号,ＭＳ ゴシック(8pt),&H000000,OFF",
                           "要素番号,ＭＳ ゴシック(8pt),,OFF,0",
                           "節点,1dot,,&H000000,ON",
@@ -316,20 +316,20 @@ void ReadModelDisplaySettings()
     if (!Exists(file)) return;
     ValueLines in(file);
     bool ok = !in.Unreadable();
-    ok = ReadLinesInto(in, ModelDisplayLines, kModelLineShapes, 1, kModelLinesBeforeRange) && ok;
+    ok = ReadLinesInto(in, DisplayInMemory.Model, kModelLineShapes, 1, kModelLinesBeforeRange) && ok;
     for (int axis = 0; axis < 2; ++axis) {
-        if (auto n = in.Number(SingleRange)) DisplayRangeMin[axis] = *n;
+        if (auto n = in.Number(SingleRange)) DisplayInMemory.RangeMin[axis] = *n;
         else ok = false;
-        if (auto n = in.Number(SingleRange)) DisplayRangeMax[axis] = *n;
+        if (auto n = in.Number(SingleRange)) DisplayInMemory.RangeMax[axis] = *n;
         else ok = false;
     }
-    if (auto t = in.Text()) DisplayRangeMode = *t;
+    if (auto t = in.Text()) DisplayInMemory.RangeMode = *t;
     else ok = false;
-    ok = ReadLinesInto(in, ModelDisplayLines, kModelLineShapes, kModelLinesBeforeRange + 1,
+    ok = ReadLinesInto(in, DisplayInMemory.Model, kModelLineShapes, kModelLinesBeforeRange + 1,
                        kModelDisplayLineCount - 1) && ok;
     if (!in.AtEnd()) {
         constexpr std::size_t last = kModelDisplayLineCount;
-        if (auto t = in.Line(kModelLineShapes[last], WithSectionLabel)) ModelDisplayLines[last] = *t;
+        if (auto t = in.Line(kModelLineShapes[last], WithSectionLabel)) DisplayInMemory.Model[last] = *t;
         else ok = false;
     }
     if (!ok) {
@@ -357,7 +357,7 @@ void ReadDesignDisplaySettings()
     for (std::size_t i = 1; i <= last; ++i) {
         auto t = in.Line(kDesignLineShapes[i]);
         if (!t) break;
-        DesignDisplayLines[i] = *t;
+        DisplayInMemory.Design[i] = *t;
     }
     in.Notify();
 }
@@ -388,28 +388,28 @@ void ReadResultDisplaySettings()
 void WriteModelDisplaySettings()
 {
     std::vector<std::string> lines;
-    for (std::size_t i = 1; i <= kModelLinesBeforeRange; ++i) lines.push_back(Quoted(ModelDisplayLines[i]));
+    for (std::size_t i = 1; i <= kModelLinesBeforeRange; ++i) lines.push_back(Quoted(DisplayInMemory.Model[i]));
     for (int axis = 0; axis < 2; ++axis) {
-        lines.push_back(Single(static_cast<float>(DisplayRangeMin[axis])));
-        lines.push_back(Single(static_cast<float>(DisplayRangeMax[axis])));
+        lines.push_back(Single(static_cast<float>(DisplayInMemory.RangeMin[axis])));
+        lines.push_back(Single(static_cast<float>(DisplayInMemory.RangeMax[axis])));
     }
-    lines.push_back(Quoted(DisplayRangeMode));
+    lines.push_back(Quoted(DisplayInMemory.RangeMode));
     for (std::size_t i = kModelLinesBeforeRange + 1; i <= kModelDisplayLineCount; ++i)
-        lines.push_back(Quoted(ModelDisplayLines[i]));
+        lines.push_back(Quoted(DisplayInMemory.Model[i]));
     textfile::WriteLinesAtomic(PathOf("MODELEST.PRM"), lines);
 }
 
 void WriteDesignDisplaySettings()
 {
     std::vector<std::string> lines{Quoted("Ver3")};
-    for (std::size_t i = 1; i <= kDesignDisplayLineCount; ++i) lines.push_back(Quoted(DesignDisplayLines[i]));
+    for (std::size_t i = 1; i <= kDesignDisplayLineCount; ++i) lines.push_back(Quoted(DisplayInMemory.Design[i]));
     textfile::WriteLinesAtomic(PathOf("DESGNEST.PRM"), lines);
 }
 
 void WriteResultDisplaySettings()
 {
     std::vector<std::string> lines;
-    for (std::size_t i = 1; i <= kResultDisplayLineCount; ++i) lines.push_back(Quoted(ResultDisplayLines[i]));
+    for (std::size_t i = 1; i <= kResultDisplayLineCount; ++i) lines.push_back(Quoted(DisplayInMemory.Result[i]));
     lines.push_back(Single(DispDiagramMaxMm));
     lines.push_back(Single(ShearDiagramMaxMm));
     lines.push_back(Single(MomentDiagramMaxMm));

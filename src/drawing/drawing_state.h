@@ -56,14 +56,8 @@ struct DisplayLineSet {
 };
 
 // The display settings in memory, which the settings files and the display
-// forms read and write; the names below are its fields.
+// forms read and write.
 inline DisplayLineSet DisplayInMemory;
-inline std::array<std::string, kModelDisplayLineCount + 1>& ModelDisplayLines = DisplayInMemory.Model;
-inline std::array<std::string, kDesignDisplayLineCount + 1>& DesignDisplayLines = DisplayInMemory.Design;
-inline std::array<std::string, kResultDisplayLineCount + 1>& ResultDisplayLines = DisplayInMemory.Result;
-inline std::array<double, 2>& DisplayRangeMin = DisplayInMemory.RangeMin;
-inline std::array<double, 2>& DisplayRangeMax = DisplayInMemory.RangeMax;
-inline std::string& DisplayRangeMode = DisplayInMemory.RangeMode;
 
 // What one model, load-check or result drawing draws from: the view records
 // of the model drawn, the display lines and range it uses, the form that
@@ -79,9 +73,8 @@ struct ModelDrawingData {
 };
 
 // A drawing of the open model: its view records, the display settings in
-// memory, the opener and the pass asked for (ViewOpener, core::DrawFlags).
-ModelDrawingData OpenModelDrawing();
-// The same drawing with the pass given (flags as ModelDrawingData::Flags).
+// memory and the opener of the drawing windows (ViewOpener), with the pass
+// it is given (flags as ModelDrawingData::Flags).
 ModelDrawingData OpenModelDrawing(std::int16_t flags);
 
 // The largest node number a display-range mark holds.

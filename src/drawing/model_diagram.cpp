@@ -59,7 +59,7 @@ void Fit(ViewFormVars& host, DrawSurface& surface, double cx, double cy, double 
     host.Vymax = cy + wy / 2;
 }
 
-void Phase1(ViewFormVars& host, DrawSurface& surface, const ModelDrawingData& d, const core::DrawnModel& model,
+void Phase1(ViewFormVars& host, DrawSurface& surface, const ModelDrawingData& d, const core::ModelUnits& model,
             int diagramType, int pageLayout, int pagePosition)
 {
     const auto& nodes = d.View.Nodes;
@@ -244,7 +244,7 @@ bool PlaceOnElement(PlacedLabels& placed, double mx, double my, double vx, doubl
 // The element phase: lines (in ratio bands in the steel design view),
 // element numbers and section numbers, element by element; the numbers are
 // drawn once every line is.
-void DrawElements(ViewFormVars& host, DrawSurface& surface, const ModelDrawingData& d, const core::DrawnModel& model,
+void DrawElements(ViewFormVars& host, DrawSurface& surface, const ModelDrawingData& d, const core::ModelUnits& model,
                   int diagramType, const ModelStyles& st)
 {
     const bool steel = d.Opener == "DesListS";
@@ -450,7 +450,7 @@ struct TitleRoom {
 
 // The frames are sized as for the element count in the title's font, which
 // is no smaller than the one the element phase sizes them in.
-TitleRoom TitleRoomOf(DrawSurface& surface, const ModelDrawingData& d, const core::DrawnModel& model, int diagramType)
+TitleRoom TitleRoomOf(DrawSurface& surface, const ModelDrawingData& d, const core::ModelUnits& model, int diagramType)
 {
     double above = 0;
     const NodeNumberLine node = ReadNodeNumberLine(d, diagramType);
@@ -522,7 +522,7 @@ void MakeRoomForTheTitle(ViewFormVars& host, const DrawSurface& surface, const T
 
 // The last phase: node marks, support symbols and node numbers of every
 // node in the display range and inside the visible window, in node order.
-void DrawNodes(ViewFormVars& host, DrawSurface& surface, const ModelDrawingData& d, const core::DrawnModel& model,
+void DrawNodes(ViewFormVars& host, DrawSurface& surface, const ModelDrawingData& d, const core::ModelUnits& model,
                int diagramType)
 {
     std::string line = NodeDisplayLine(d, diagramType, 3);
@@ -576,7 +576,7 @@ void DrawNodes(ViewFormVars& host, DrawSurface& surface, const ModelDrawingData&
 
 // Steps C to E: the base font, the title on the screen (on a page only its
 // font fitted) and the caption.
-void TitleAndCaption(ViewFormVars& host, DrawSurface& surface, const core::DrawnModel& model, int diagramType,
+void TitleAndCaption(ViewFormVars& host, DrawSurface& surface, const core::ModelUnits& model, int diagramType,
                      int loadCase, double cellWidth, double cellHeight, double numbersAbove)
 {
     surface.SetFontName("ＭＳ ゴシック");
@@ -638,12 +638,12 @@ void TitleAndCaption(ViewFormVars& host, DrawSurface& surface, const core::Drawn
 
 }  // namespace
 
-std::string ModelTitleText(const core::DrawnModel& model)
+std::string ModelTitleText(const core::ModelUnits& model)
 {
     return "タイトル：" + zentil::NoSpc(model.Title) + "   (" + core::ModelFile + ")";
 }
 
-std::string DiagramCaption(const core::DrawnModel& model, int diagramType, int loadCase)
+std::string DiagramCaption(const core::ModelUnits& model, int diagramType, int loadCase)
 {
     static const char* const names[] = {"", "荷重ﾁｪｯｸ図", "変位図", "軸力図", "せん断力図", "ﾓｰﾒﾝﾄ図"};
     if (diagramType < 1 || diagramType > 5) return {};
@@ -791,7 +791,7 @@ void TransformPoint(double x, double y, double z, const ViewMatrixT& m, double& 
 }
 
 void DrawModelData(ViewFormVars& hostForm, DrawSurface& surface, const ModelDrawingData& drawing,
-                   const core::DrawnModel& model, int& diagramType, int loadCase, int pageLayout, int pagePosition)
+                   const core::ModelUnits& model, int& diagramType, int loadCase, int pageLayout, int pagePosition)
 {
     try {
         if (diagramType == 0) diagramType = hostForm.DiagramType;

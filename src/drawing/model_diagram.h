@@ -17,7 +17,7 @@ namespace korvel::drawing {
 // and range of `drawing` as its opener and pass ask. A diagram type 0 is
 // replaced by the view form's own (written back).
 void DrawModelData(ViewFormVars& hostForm, DrawSurface& surface, const ModelDrawingData& drawing,
-                   const core::DrawnModel& model, int& diagramType, int loadCase, int pageLayout, int pagePosition);
+                   const core::ModelUnits& model, int& diagramType, int loadCase, int pageLayout, int pagePosition);
 
 // The view transformation from a side axis a, an up axis b and the view
 // origin: columns 1..3 the unit view axes (right, up, towards the viewer),
@@ -35,11 +35,11 @@ struct PageCell {
 };
 
 // "タイトル：" the model's title "   (" model file ")".
-std::string ModelTitleText(const core::DrawnModel& model);
+std::string ModelTitleText(const core::ModelUnits& model);
 // The caption of a load or result diagram: name, load case in full-width
 // digits, the model's unit ("ﾓｰﾒﾝﾄ図　荷重ｹｰｽ=１２(単位:kN･m)"); empty for
 // type 0.
-std::string DiagramCaption(const core::DrawnModel& model, int diagramType, int loadCase);
+std::string DiagramCaption(const core::ModelUnits& model, int diagramType, int loadCase);
 // Reads the style table, switches and number fonts of the view (by the
 // drawing's opener and the diagram type) and the number radius from the
 // surface's current font.

@@ -31,7 +31,6 @@ std::ofstream& ScratchStream()
     return stream;
 }
 
-ModelDrawingData OpenModelDrawing() { return OpenModelDrawing(core::DrawFlags); }
 ModelDrawingData OpenModelDrawing(std::int16_t flags) { return {core::OpenModelView, DisplayInMemory, ViewOpener, flags}; }
 
 bool InDisplayRange(const ViewFormVars& host, int node)

@@ -64,9 +64,9 @@ double LengthOf(const MemberFrame& f)
     return std::sqrt((f.xE - f.xS) * (f.xE - f.xS) + (f.yE - f.yS) * (f.yE - f.yS));
 }
 
-double OutputUnitFactorF(const core::DrawnModel& model) { return model.OutputUnits == 1 ? model.UnitFactor : 1.0; }
+double OutputUnitFactorF(const core::ModelUnits& model) { return model.OutputUnits == 1 ? model.UnitFactor : 1.0; }
 
-void ScannedLoadCases(const core::DrawnModel& model, int loadCase, int& first, int& last)
+void ScannedLoadCases(const core::ModelUnits& model, int loadCase, int& first, int& last)
 {
     if (ScaleOverAllLoadCases) {
         first = 1;

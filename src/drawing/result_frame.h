@@ -55,10 +55,10 @@ double LengthOf(const MemberFrame& f);
 
 // F: the unit factor of the labels and the scale (kN per t in the model's
 // SI output).
-double OutputUnitFactorF(const core::DrawnModel& model);
+double OutputUnitFactorF(const core::ModelUnits& model);
 // The load cases the scale pass reads: every case of the model, or the one
 // drawn, as [first, last].
-void ScannedLoadCases(const core::DrawnModel& model, int loadCase, int& first, int& last);
+void ScannedLoadCases(const core::ModelUnits& model, int loadCase, int& first, int& last);
 // Model length per unit of the drawn quantity: the largest value `max`
 // drawn `maxMm` millimetres long on the page; 1 when max is 0.
 double DiagramScale(float maxMm, double vvkei, double max);

@@ -19,7 +19,7 @@ bool LabelShowsValue(const std::string& text)
     return false;
 }
 
-double ListedValue(const core::DrawnModel& m, double value, const std::string& mask)
+double ListedValue(const core::ModelUnits& m, double value, const std::string& mask)
 {
     // The listing prints forces and moments to three decimals in t or kN
     // (the page's units); in kg or N it prints a thousand times the page's

@@ -22,13 +22,13 @@ bool LabelShowsValue(const std::string& text);
 // decimals and the page's unit is the listing's (by the output units of
 // `model`), so that a label rounds the listed number and never differs from
 // it; otherwise the value itself.
-double ListedValue(const core::DrawnModel& model, double value, const std::string& mask);
+double ListedValue(const core::ModelUnits& model, double value, const std::string& mask);
 
 // The value labels of one diagram of `model`'s results: a painter adds the
 // labels of its members as it draws them, and draws the labels at the end.
 class ValueLabels {
 public:
-    explicit ValueLabels(const core::DrawnModel& model) : m_model(model) {}
+    explicit ValueLabels(const core::ModelUnits& model) : m_model(model) {}
 
     // A label of `value` in `mask` for the model point (px, py), anchored at
     // device (x, y): kept only when the point lies inside the visible window
@@ -61,7 +61,7 @@ private:
         int elem = 0, place = 0;
         bool drawn = false;
     };
-    core::DrawnModel m_model;
+    core::ModelUnits m_model;
     std::vector<Pending> m_labels;
 };
 

@@ -121,14 +121,14 @@ void DeleteModelFiles()
 void FillViewArrays(const core::AnalysisModelRec& model)
 {
     const ThumbnailData data = ThumbnailOf(model);
-    core::ViewNodes = data.Nodes;
-    core::ViewNodeCount = data.NodeCount;
-    core::ViewElements = data.Elements;
-    core::ViewElementCount = data.ElementCount;
-    core::ViewNodalLoads = data.NodalLoads;
-    core::ViewNodalLoadCount = data.NodalLoadCount;
-    core::ViewElementLoads = data.ElementLoads;
-    core::ViewElementLoadCount = data.ElementLoadCount;
+    core::OpenModelView.Nodes = data.Nodes;
+    core::OpenModelView.NodeCount = data.NodeCount;
+    core::OpenModelView.Elements = data.Elements;
+    core::OpenModelView.ElementCount = data.ElementCount;
+    core::OpenModelView.NodalLoads = data.NodalLoads;
+    core::OpenModelView.NodalLoadCount = data.NodalLoadCount;
+    core::OpenModelView.ElementLoads = data.ElementLoads;
+    core::OpenModelView.ElementLoadCount = data.ElementLoadCount;
 }
 
 }  // namespace

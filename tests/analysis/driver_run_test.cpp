@@ -324,6 +324,40 @@ TEST_F(DriverRun, RefusalNamesTheProblemsOfTheCheck)
     EXPECT_FALSE(fs::exists(env.ResultFolder()));
 }
 
+// The analysis hands the model it read, in its own units, to its caller as
+// soon as it has read it, refused or not, and before the listing is shown;
+// the window layer's model is the caller's to set.
+TEST_F(DriverRun, TheModelReadGoesToTheCallerAndTheWindowLayersModelStaysAsItWas)
+{
+    const core::AnalysisModelRec saved = core::CurrentModel;
+    core::CurrentModel.Title = "開いたモデル";
+    struct Handed {
+        std::string title;
+        double unitFactor = 0;
+        int shownBefore = -1;
+    };
+    std::vector<Handed> handed;
+    const analysis::ModelReadHandler take = [&](const core::AnalysisModelRec& model) {
+        handed.push_back({model.Title, model.UnitFactor, windows.viewer.shown});
+    };
+    env.UseModelLines(SimpleBeam());
+    EXPECT_EQ(analysis::RunStaticAnalysis(run, take), -1);
+    env.UseModelLines(WithSection(SimpleBeam(), "@ELEM", {"1,1,2,0,0,1,0", "2,2,9,0,0,1,0"}));
+    EXPECT_EQ(analysis::RunStaticAnalysis(run, take), 0);
+    EXPECT_EQ(analysis::RunStaticAnalysis(run), 0);
+    const std::string title = core::CurrentModel.Title;
+    core::CurrentModel = saved;
+
+    ASSERT_EQ(handed.size(), 2u);
+    // As read: the UNIT line's factor 0 is the standard 9.80665.
+    EXPECT_EQ(handed[0].title, "単純梁 A");
+    EXPECT_EQ(handed[0].unitFactor, 9.80665);
+    EXPECT_EQ(handed[0].shownBefore, 0) << "handed over before the listing is shown";
+    EXPECT_EQ(handed[1].title, "単純梁 A");
+    EXPECT_EQ(windows.viewer.shown, 1);
+    EXPECT_EQ(title, "開いたモデル");
+}
+
 TEST_F(DriverRun, MissingModelFileIsRefused)
 {
     env.UseModel("試験.kor", "ない.inp");

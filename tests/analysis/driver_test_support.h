@@ -36,14 +36,11 @@ using korvel::testsupport::ReadBytes;
 // Writes text lines (CP932, CR LF) as a hand-made result file.
 inline void WriteFile(const fs::path& file, const std::vector<std::string>& lines) { textfile::WriteLines(file, lines); }
 
-// The settings folder of core::testsupport::StoreEnvironment plus the state
-// of the analysis engine: the unit copies that an analysis takes from the
-// model it reads are put back when the object goes.
+// The settings folder of core::testsupport::StoreEnvironment, with no section
+// table loaded before or after.
 class AnalysisEnvironment : public core::testsupport::StoreEnvironment {
 public:
     AnalysisEnvironment()
-        : m_factor(core::OutputUnitFactor), m_inputUnits(core::InputUnitSystem),
-          m_outputUnits(core::OutputUnitSystem), m_small(core::OutputSmallUnit)
     {
         // The program loads the section tables for a run and clears them after
         // it; a run here starts, and leaves, with none loaded, so a model's
@@ -53,10 +50,6 @@ public:
     ~AnalysisEnvironment()
     {
         core::ClearSectionTables();
-        core::OutputUnitFactor = m_factor;
-        core::InputUnitSystem = m_inputUnits;
-        core::OutputUnitSystem = m_outputUnits;
-        core::OutputSmallUnit = m_small;
     }
 
     // Copies a model file of the listing fixtures into DATA/<project>/<model>
@@ -80,10 +73,6 @@ public:
 
     fs::path ResultFolder() const { return fs::path(core::ResultFolderPath()); }
     fs::path Listing() const { return fs::path(core::ListingPath()); }
-
-private:
-    double m_factor;
-    std::int16_t m_inputUnits, m_outputUnits, m_small;
 };
 
 // The result text viewer: counts its calls and keeps the print kind stored

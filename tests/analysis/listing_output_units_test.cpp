@@ -5,7 +5,7 @@
 #include <string>
 
 #include "analysis/results/output_units.h"
-#include "core/model.h"
+#include "core/model_units.h"
 
 using namespace korvel;
 using analysis::ToOutputForce;
@@ -13,27 +13,16 @@ using analysis::ToOutputUnitLabel;
 
 namespace {
 
-// Sets the unit state of the model read last for the test's lifetime.
-class UnitState {
-public:
-    UnitState(std::int16_t system, std::int16_t small, double factor = 9.80665)
-        : m_system(core::OutputUnitSystem), m_small(core::OutputSmallUnit), m_factor(core::OutputUnitFactor)
-    {
-        core::OutputUnitSystem = system;
-        core::OutputSmallUnit = small;
-        core::OutputUnitFactor = factor;
-    }
-    ~UnitState()
-    {
-        core::OutputUnitSystem = m_system;
-        core::OutputSmallUnit = m_small;
-        core::OutputUnitFactor = m_factor;
-    }
-
-private:
-    std::int16_t m_system, m_small;
-    double m_factor;
-};
+// The units of a model whose output unit system, small-unit flag and unit
+// factor are given.
+core::ModelUnits Units(std::int16_t system, std::int16_t small, double factor = 9.80665)
+{
+    core::ModelUnits units;
+    units.OutputUnits = system;
+    units.SmallForceUnit = small;
+    units.UnitFactor = factor;
+    return units;
+}
 
 struct ForceCase {
     std::int16_t system, small;
@@ -53,11 +42,10 @@ TEST(OutputUnits, ForceIsConvertedByUnitSystemAndSmallUnitFlag)
         {-1, 1, 9.80665, 1.0, 0.0},
     };
     for (const ForceCase& c : cases) {
-        const UnitState state(c.system, c.small, c.factor);
-        EXPECT_EQ(ToOutputForce(c.value), c.expected) << c.system << "," << c.small;
+        EXPECT_EQ(ToOutputForce(Units(c.system, c.small, c.factor), c.value), c.expected)
+            << c.system << "," << c.small;
     }
-    const UnitState si(1, 1);
-    EXPECT_DOUBLE_EQ(ToOutputForce(1.0), 9806.65);
+    EXPECT_DOUBLE_EQ(ToOutputForce(Units(1, 1), 1.0), 9806.65);
 }
 
 TEST(OutputUnits, LabelsFollowTheTableForEveryUnit)
@@ -106,32 +94,20 @@ TEST(OutputUnits, UnitSystemOutsideZeroAndOneGivesEmptyCaption)
     EXPECT_EQ(ToOutputUnitLabel("anything", -1, 1), "");
 }
 
-TEST(OutputUnits, CaptionsDefaultToTheSameUnitStateAsTheValues)
+TEST(OutputUnits, TheCaptionOfAModelsUnitsNamesTheUnitItsValuesAreIn)
 {
-    // The model being edited says engineering units; the model read last
-    // says N: captions and values both follow the model read last.
-    const auto saved = core::CurrentModel;
-    core::CurrentModel.OutputUnits = 0;
-    core::CurrentModel.SmallForceUnit = 0;
-    {
-        const UnitState state(1, 1);
-        EXPECT_EQ(ToOutputUnitLabel("(t)"), "(N)    ");
-        EXPECT_EQ(ToOutputUnitLabel("(t･m)"), "(N･m)  ");
-        EXPECT_DOUBLE_EQ(ToOutputForce(2.0), 2.0 * 9.80665 * 1000.0);
+    // One tonne-force in each output unit, and the caption of that unit.
+    struct Case {
+        std::int16_t system, small;
+        double factor, oneTonne;
+        const char* caption;
+    };
+    for (const Case& c : {Case{0, 0, 9.80665, 1.0, "(t)    "}, Case{0, 1, 9.80665, 1000.0, "(kg)   "},
+                          Case{1, 0, 10.0, 10.0, "(kN)   "}, Case{1, 1, 10.0, 10000.0, "(N)    "}}) {
+        const core::ModelUnits units = Units(c.system, c.small, c.factor);
+        EXPECT_EQ(ToOutputForce(units, 1.0), c.oneTonne) << c.caption;
+        EXPECT_EQ(ToOutputUnitLabel("(t)", units.OutputUnits, units.SmallForceUnit), c.caption);
     }
-    {
-        const UnitState state(0, 2);
-        EXPECT_EQ(ToOutputUnitLabel("(t/m)"), "(kg/m) ");
-    }
-    core::CurrentModel = saved;
-}
-
-TEST(OutputUnits, ExplicitArgumentsOverrideTheDefaults)
-{
-    const UnitState state(0, 0);
-    EXPECT_EQ(ToOutputUnitLabel("(t/m)", 1, 0), "(kN/m) ");
-    EXPECT_EQ(ToOutputUnitLabel("(t/m)", 1), "(kN/m) ");
-    EXPECT_EQ(ToOutputUnitLabel("(t/m)", std::nullopt, 1), "(kg/m) ");
 }
 
 }  // namespace

@@ -31,9 +31,13 @@ protected:
     {
         env.UseModel("規則.kor", "規則.inp");
         fs::create_directories(env.ResultFolder());
-        core::OutputUnitSystem = 0;
-        core::OutputSmallUnit = 0;
-        core::OutputUnitFactor = 9.80665;
+    }
+
+    // Gives the run the builder's model, to solve and as read.
+    void Install(ModelBuilder& b)
+    {
+        b.Install(run);
+        run.SetModelAsRead(b.Model());
     }
 
     // A two-case frame of nodes 1 (fixed), 2 (free), 3 (free, forced in
@@ -45,7 +49,7 @@ protected:
         b.Node(node1, 0, 0, 1, 1, 1).Node(2, 1, 0).Node(3, 2, 0).Node(4, 3, 0, 0, 1, 0).Element(1, node1, 2, 1);
         core::GrowByOne(b.Model().ForcedDisps, b.Model().ForcedDispCount) = {2, 3, 0.5, 0, 0};
         if (inputListFlag >= 0) b.Model().InputListFlag = static_cast<std::int16_t>(inputListFlag);
-        b.Install(run);
+        Install(b);
         WriteFile(env.ResultFolder() / "FT021", std::vector<std::string>(24, "0"));
         WriteFile(env.ResultFolder() / "FT031", std::vector<std::string>(14, "0"));
     }
@@ -110,7 +114,7 @@ TEST_F(ListingRules, SampleRowsOfEachTableKeepTheirColumns)
 {
     ModelBuilder b(1, 2);
     b.Node(1, 0, 0, 1, 1, 0).Node(3, 1, 0).Node(7, 2, 0).Element(12, 3, 7, 1);
-    b.Install(run);
+    Install(b);
     WriteFile(env.ResultFolder() / "FT021", {"0", "0", "0", ".0012345", "-.00004", "-.000567", "0", "0", "0",  // case 1
                                              "0", "0", "0", "0", "0", "-0", "0", "0", "0"});
     WriteFile(env.An() / "FT022A", {"1", "1", "1"});
@@ -131,6 +135,54 @@ TEST_F(ListingRules, SampleRowsOfEachTableKeepTheirColumns)
          }) {
         EXPECT_NE(std::find(lines.begin(), lines.end(), row), lines.end()) << row;
     }
+}
+
+// The reactions and member forces are listed in the output unit of the model
+// as read (here N by a unit factor of 10: 1 t is 10000 N), whatever the
+// window layer's model says.
+TEST_F(ListingRules, ForcesAreListedInTheOutputUnitOfTheModelAsRead)
+{
+    ModelBuilder b(1, 1);
+    b.Node(1, 0, 0, 1, 1, 0).Node(3, 1, 0).Node(7, 2, 0).Element(12, 3, 7, 1);
+    b.Install(run);
+    core::AnalysisModelRec asRead = b.Model();
+    asRead.OutputUnits = 1;
+    asRead.SmallForceUnit = 1;
+    asRead.UnitFactor = 10;
+    run.SetModelAsRead(asRead);
+    const core::AnalysisModelRec window = core::CurrentModel;
+    core::CurrentModel.OutputUnits = 0;
+    core::CurrentModel.SmallForceUnit = 0;
+    core::CurrentModel.UnitFactor = 9.80665;
+    WriteFile(env.ResultFolder() / "FT021", std::vector<std::string>(9, "0"));
+    WriteFile(env.An() / "FT022A", {"1", "1", "1"});
+    WriteFile(env.ResultFolder() / "FT022", {"1 -2.5 10.25 .125"});
+    WriteFile(env.ResultFolder() / "FT031", {"-3", ".5", "-1.5", "3", "-.5", "2.25", ".75"});
+    analysis::DSYSOUT1(run);
+    analysis::DSYSOUT2(run);
+    core::CurrentModel = window;
+    ASSERT_EQ(run.AnalysisErrorText, "") << run.AnalysisErrorDetail;
+
+    const std::vector<std::string> lines = Listing();
+    const auto has = [&lines](const std::string& line) {
+        return std::find(lines.begin(), lines.end(), line) != lines.end();
+    };
+    EXPECT_TRUE(has("    NO   CASE         (N)         (N)       (N*M)"));
+    EXPECT_TRUE(has("    NO   -I   -J CASE      (N*M)      (N*M)      (N*M)        (N)        (N)        (N)        (N)"));
+    // -2.5 t and 10.25 t; M(I) -1.5 t·m, M(C) 0.75, M(J) 2.25, Q 0.5 and
+    // -0.5 t, N -3 and 3 t.
+    const auto reactions = std::find(lines.begin(), lines.end(), "◆NODAL REACTION LOAD");
+    const auto startingWith = [&lines, &reactions](const std::string& start) {
+        return std::find_if(reactions, lines.end(), [&start](const std::string& l) { return l.starts_with(start); });
+    };
+    const auto row = startingWith("     1      1");
+    ASSERT_NE(row, lines.end());
+    EXPECT_NE(row->find("-25000.000  102500.000"), std::string::npos) << *row;
+    const auto member = startingWith("    12");
+    ASSERT_NE(member, lines.end());
+    EXPECT_NE(member->find(" -15000.000   7500.000  22500.000   5000.000  -5000.000 -30000.000  30000.000"),
+              std::string::npos)
+        << *member;
 }
 
 // An input-list flag other than 1 lists no input data: one empty line stands
@@ -181,7 +233,7 @@ TEST_F(ListingRules, WithoutLoadCasesTheReactionBlockHoldsHeadingAndRuleOnly)
 {
     ModelBuilder b(1, 0);
     b.Node(1, 0, 0, 1, 1, 1).Node(2, 1, 0).Element(1, 1, 2, 1);
-    b.Install(run);
+    Install(b);
     WriteFile(env.ResultFolder() / "FT021", {});
     WriteFile(env.ResultFolder() / "FT031", {});
     WriteFile(env.An() / "FT022A", {"0", "1", "1"});

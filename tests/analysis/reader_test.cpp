@@ -50,8 +50,6 @@ protected:
         m_savedSettingsFolder = core::SettingsFolder;
         core::SettingsFolder = std::string(KORVEL_PROGRAM_DIR) + "/";  // the section tables
         core::CurrentModel = {};
-        core::OutputUnitFactor = 9.80665;
-        core::InputUnitSystem = core::OutputUnitSystem = core::OutputSmallUnit = 0;
     }
     void TearDown() override
     {
@@ -546,10 +544,6 @@ TEST_F(ReaderTest, ReadingChangesNeitherTheOpenModelNorItsUnits)
     core::CurrentModel.Title = "開いたモデル";
     core::CurrentModel.SectionCount = 1;
     core::CurrentModel.Sections.assign(2, core::SectionRec{.Section = 9});
-    core::InputUnitSystem = 0;
-    core::OutputUnitSystem = 0;
-    core::OutputSmallUnit = 0;
-    core::OutputUnitFactor = 9.80665;
     ASSERT_EQ(core::FindSectionIndex(core::CurrentModel, 9), 1);
     const auto r = Read(Model({"@TITL", "読んだモデル", "@CONT", "1,1", "@UNIT", "1,1,10,1",
                                 "@SECT", "5,0,1,1,0,1,1,1,1", "9,0,1,1,0,1,1,1,1"}), true);
@@ -557,15 +551,15 @@ TEST_F(ReaderTest, ReadingChangesNeitherTheOpenModelNorItsUnits)
     EXPECT_EQ(r.AsRead.Title, "読んだモデル");
     EXPECT_EQ(core::CurrentModel.Title, "開いたモデル");
     EXPECT_EQ(core::CurrentModel.Sections.size(), 2u);
-    EXPECT_EQ(core::InputUnitSystem, 0);
-    EXPECT_EQ(core::OutputUnitSystem, 0);
-    EXPECT_EQ(core::OutputSmallUnit, 0);
-    EXPECT_EQ(core::OutputUnitFactor, 9.80665);
+    EXPECT_EQ(core::CurrentModel.InputUnits, 0);
+    EXPECT_EQ(core::CurrentModel.OutputUnits, 0);
+    EXPECT_EQ(core::CurrentModel.SmallForceUnit, 0);
+    EXPECT_EQ(core::CurrentModel.UnitFactor, 9.80665);
     EXPECT_EQ(core::FindSectionIndex(core::CurrentModel, 9), 1);
 }
 
-// Opening the model read: CurrentModel at full capacity, the unit variables
-// from its UNIT line, and the lookups over it.
+// Opening the model read: CurrentModel at full capacity, with the units of
+// its UNIT line, and the lookups over it.
 TEST_F(ReaderTest, MakingTheModelReadCurrentFillsItToCapacityWithItsUnits)
 {
     core::CurrentModel.Nodes.assign(3, core::NodeRec{.Node = 77});
@@ -580,10 +574,10 @@ TEST_F(ReaderTest, MakingTheModelReadCurrentFillsItToCapacityWithItsUnits)
     EXPECT_EQ(current.FrameFactors.size(), 1001u);
     EXPECT_EQ(current.Nodes[2].Node, 0);  // nothing carried over past the count
     EXPECT_EQ(r.AsRead.Nodes.size(), 2u);
-    EXPECT_EQ(core::InputUnitSystem, 1);
-    EXPECT_EQ(core::OutputUnitSystem, 0);
-    EXPECT_EQ(core::OutputSmallUnit, 1);
-    EXPECT_EQ(core::OutputUnitFactor, 10.0);
+    EXPECT_EQ(current.InputUnits, 1);
+    EXPECT_EQ(current.OutputUnits, 0);
+    EXPECT_EQ(current.SmallForceUnit, 1);
+    EXPECT_EQ(current.UnitFactor, 10.0);
     EXPECT_EQ(core::FindSectionIndex(core::CurrentModel, 5), 2);
 }
 
@@ -718,8 +712,6 @@ TEST_F(ReaderTest, AModelRecordOfBytesIsTheRecordTheReaderReadsAndTouchesNothing
     const core::AnalysisModelRec record = analysis::ModelRecordOf(bytes);
     EXPECT_EQ(core::CurrentModel.Title, "開いたモデル");
     EXPECT_EQ(core::CurrentModel.UnitFactor, 9.80665);
-    EXPECT_EQ(core::OutputUnitFactor, 9.80665);
-    EXPECT_EQ(core::OutputSmallUnit, 0);
     EXPECT_FALSE(fs::exists(ErrorFile()));
 
     EXPECT_EQ(record.Title, "門形");

@@ -15,28 +15,28 @@ class LookupsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_nodes = ViewNodes;
-        m_elements = ViewElements;
+        m_nodes = OpenModelView.Nodes;
+        m_elements = OpenModelView.Elements;
         m_model = CurrentModel;
-        m_nodeCount = ViewNodeCount;
-        ViewNodes.assign(1, ViewNodeRec{});
-        ViewElements.assign(1, ViewElementRec{});
+        m_nodeCount = OpenModelView.NodeCount;
+        OpenModelView.Nodes.assign(1, ViewNodeRec{});
+        OpenModelView.Elements.assign(1, ViewElementRec{});
         CurrentModel = AnalysisModelRec{};
     }
     void TearDown() override
     {
-        ViewNodes = m_nodes;
-        ViewElements = m_elements;
+        OpenModelView.Nodes = m_nodes;
+        OpenModelView.Elements = m_elements;
         CurrentModel = m_model;
-        ViewNodeCount = m_nodeCount;
+        OpenModelView.NodeCount = m_nodeCount;
         InvalidateLookupIndexes();
     }
 
     static void SetNodes(const std::vector<int>& numbers)
     {
-        ViewNodes.assign(numbers.size() + 1, ViewNodeRec{});
-        for (std::size_t i = 0; i < numbers.size(); ++i) ViewNodes[i + 1].Node = numbers[i];
-        ViewNodeCount = static_cast<int>(numbers.size());
+        OpenModelView.Nodes.assign(numbers.size() + 1, ViewNodeRec{});
+        for (std::size_t i = 0; i < numbers.size(); ++i) OpenModelView.Nodes[i + 1].Node = numbers[i];
+        OpenModelView.NodeCount = static_cast<int>(numbers.size());
     }
 
     static void SetSections(const std::vector<int>& numbers)
@@ -62,10 +62,10 @@ TEST_F(LookupsTest, GivesThePositionOfTheFirstEntryWithTheNumber)
     EXPECT_EQ(FindNodeIndex(OpenModelView, 30), 3);
     EXPECT_EQ(FindNodeIndex(OpenModelView, 40), 0);
 
-    ViewElements.assign(4, ViewElementRec{});
-    ViewElements[1].Elem = 5;
-    ViewElements[2].Elem = 6;
-    ViewElements[3].Elem = 5;
+    OpenModelView.Elements.assign(4, ViewElementRec{});
+    OpenModelView.Elements[1].Elem = 5;
+    OpenModelView.Elements[2].Elem = 6;
+    OpenModelView.Elements[3].Elem = 5;
     EXPECT_EQ(FindElementIndex(OpenModelView, 5), 1);
     EXPECT_EQ(FindElementIndex(OpenModelView, 6), 2);
     EXPECT_EQ(FindElementIndex(OpenModelView, 0), 0);  // entry 0 is never examined
@@ -112,7 +112,7 @@ TEST_F(LookupsTest, ModelLookupsSearchTheModelTheyAreHanded)
 TEST_F(LookupsTest, ViewLookupsSearchPastTheViewCount)
 {
     SetNodes({1, 2, 3});
-    ViewNodeCount = 1;
+    OpenModelView.NodeCount = 1;
     EXPECT_EQ(FindNodeIndex(OpenModelView, 3), 3);
 }
 
@@ -129,8 +129,8 @@ TEST_F(LookupsTest, RigidZoneZeroIsFoundOnlyWhenATypeIsNumberedZero)
 
 TEST_F(LookupsTest, EmptyArraysGiveZero)
 {
-    ViewNodes.clear();
-    ViewElements.clear();
+    OpenModelView.Nodes.clear();
+    OpenModelView.Elements.clear();
     EXPECT_EQ(FindNodeIndex(OpenModelView, 1), 0);
     EXPECT_EQ(FindElementIndex(OpenModelView, 1), 0);
     EXPECT_EQ(FindSectionIndex(CurrentModel, 1), 0);
@@ -143,15 +143,15 @@ TEST_F(LookupsTest, AnswersFollowAnArrayChangedInPlace)
     ASSERT_EQ(FindNodeIndex(OpenModelView, 3), 3);
     ASSERT_EQ(FindNodeIndex(OpenModelView, 9), 0);
     // Refilled with the same length (the index of the old fill is stale).
-    ViewNodes[3].Node = 7;
-    ViewNodes[4].Node = 3;
-    ViewNodes[1].Node = 9;
+    OpenModelView.Nodes[3].Node = 7;
+    OpenModelView.Nodes[4].Node = 3;
+    OpenModelView.Nodes[1].Node = 9;
     EXPECT_EQ(FindNodeIndex(OpenModelView, 3), 4);
     EXPECT_EQ(FindNodeIndex(OpenModelView, 7), 3);
     EXPECT_EQ(FindNodeIndex(OpenModelView, 9), 1);
     EXPECT_EQ(FindNodeIndex(OpenModelView, 1), 0);
     // Renumbering that makes an earlier entry a duplicate: invalidation keeps "first".
-    ViewNodes[2].Node = 3;
+    OpenModelView.Nodes[2].Node = 3;
     InvalidateLookupIndexes();
     EXPECT_EQ(FindNodeIndex(OpenModelView, 3), 2);
 }

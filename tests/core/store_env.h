@@ -30,11 +30,7 @@ namespace korvel::core::testsupport {
 namespace fs = std::filesystem;
 
 using korvel::testsupport::ReadBytes;
-
-inline void WriteBytes(const fs::path& file, const std::string& bytes)
-{
-    std::ofstream(file, std::ios::binary) << bytes;
-}
+using korvel::testsupport::WriteBytes;
 
 // UTF-8 text as the CP932 bytes of a file.
 inline std::string Cp932(const std::string& utf8) { return textfile::Utf8ToCp932(utf8); }

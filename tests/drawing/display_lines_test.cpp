@@ -168,36 +168,36 @@ struct DisplayRows : ::testing::Test {
 
 TEST_F(DisplayRows, BlankRangeFieldsComeBackBlankAfterTheFile)
 {
-    DisplayRangeMin = {RangeBoundOf("", false), RangeBoundOf("  ", false)};
-    DisplayRangeMax = {RangeBoundOf(" ", true), RangeBoundOf("10", true)};
+    DisplayInMemory.RangeMin = {RangeBoundOf("", false), RangeBoundOf("  ", false)};
+    DisplayInMemory.RangeMax = {RangeBoundOf(" ", true), RangeBoundOf("10", true)};
     WriteModelDisplaySettings();
-    DisplayRangeMin = {0, 0};
+    DisplayInMemory.RangeMin = {0, 0};
     ReadModelDisplaySettings();
-    EXPECT_EQ(RangeBoundText(DisplayRangeMin[0]), "");
-    EXPECT_EQ(RangeBoundText(DisplayRangeMin[1]), "");
-    EXPECT_EQ(RangeBoundText(DisplayRangeMax[0]), "");
-    EXPECT_EQ(RangeBoundText(DisplayRangeMax[1]), "10");
+    EXPECT_EQ(RangeBoundText(DisplayInMemory.RangeMin[0]), "");
+    EXPECT_EQ(RangeBoundText(DisplayInMemory.RangeMin[1]), "");
+    EXPECT_EQ(RangeBoundText(DisplayInMemory.RangeMax[0]), "");
+    EXPECT_EQ(RangeBoundText(DisplayInMemory.RangeMax[1]), "10");
 }
 
 TEST_F(DisplayRows, ModelLinesComeBackFromUnchangedControls)
 {
-    ModelDisplayLines[5] = "節点荷重,3dot,鎖線,&H00FF00,OFF";
-    ModelDisplayLines[7] = "節点荷重,Arial(9pt)1,,OFF";
-    const auto before = ModelDisplayLines;
+    DisplayInMemory.Model[5] = "節点荷重,3dot,鎖線,&H00FF00,OFF";
+    DisplayInMemory.Model[7] = "節点荷重,Arial(9pt)1,,OFF";
+    const auto before = DisplayInMemory.Model;
     StoreModelDisplayLines(ShowModelDisplayLines(false), false);
-    EXPECT_EQ(ModelDisplayLines[1], "節点番号,ＭＳ ゴシック(8pt),&H0,ON");
-    EXPECT_EQ(ModelDisplayLines[2], "要素番号,ＭＳ ゴシック(8pt),,ON,0");
-    EXPECT_EQ(ModelDisplayLines[3], "節点,1dot,,&H0,ON");
-    EXPECT_EQ(ModelDisplayLines[4], "要素,1dot,実線,&HFF,ON");
-    EXPECT_EQ(ModelDisplayLines[8], "断面番号,ＭＳ ゴシック(8pt),,ON,1");
-    for (int i = 5; i <= 7; ++i) EXPECT_EQ(ModelDisplayLines[i], before[i]) << i;
+    EXPECT_EQ(DisplayInMemory.Model[1], "節点番号,ＭＳ ゴシック(8pt),&H0,ON");
+    EXPECT_EQ(DisplayInMemory.Model[2], "要素番号,ＭＳ ゴシック(8pt),,ON,0");
+    EXPECT_EQ(DisplayInMemory.Model[3], "節点,1dot,,&H0,ON");
+    EXPECT_EQ(DisplayInMemory.Model[4], "要素,1dot,実線,&HFF,ON");
+    EXPECT_EQ(DisplayInMemory.Model[8], "断面番号,ＭＳ ゴシック(8pt),,ON,1");
+    for (int i = 5; i <= 7; ++i) EXPECT_EQ(DisplayInMemory.Model[i], before[i]) << i;
 }
 
 TEST_F(DisplayRows, ModelLoadLayoutWritesLoadLinesSolidThinAndOn)
 {
-    ModelDisplayLines[5] = "節点荷重,3dot,鎖線,&H00FF00,OFF";
-    ModelDisplayLines[6] = "要素荷重,7dot,波線,&HFF0000";
-    ModelDisplayLines[7] = "節点荷重,Arial(9pt)1,,OFF";
+    DisplayInMemory.Model[5] = "節点荷重,3dot,鎖線,&H00FF00,OFF";
+    DisplayInMemory.Model[6] = "要素荷重,7dot,波線,&HFF0000";
+    DisplayInMemory.Model[7] = "節点荷重,Arial(9pt)1,,OFF";
     const ModelOptionControls c = ShowModelDisplayLines(true);
     EXPECT_EQ(c.Label1[2], "節点荷重");
     EXPECT_EQ(c.Label1[3], "要素荷重");
@@ -205,16 +205,16 @@ TEST_F(DisplayRows, ModelLoadLayoutWritesLoadLinesSolidThinAndOn)
     EXPECT_EQ(c.Label2[3], "Arial(9pt)1");
     EXPECT_EQ(c.ComboONOFF[5], 1);
     StoreModelDisplayLines(c, true);
-    EXPECT_EQ(ModelDisplayLines[5], "節点荷重,1dot,実線,&HFF00,ON");
-    EXPECT_EQ(ModelDisplayLines[6], "要素荷重,1dot,実線,&HFF0000,ON");
-    EXPECT_EQ(ModelDisplayLines[7], "節点荷重,Arial(9pt)1,,OFF");
+    EXPECT_EQ(DisplayInMemory.Model[5], "節点荷重,1dot,実線,&HFF00,ON");
+    EXPECT_EQ(DisplayInMemory.Model[6], "要素荷重,1dot,実線,&HFF0000,ON");
+    EXPECT_EQ(DisplayInMemory.Model[7], "節点荷重,Arial(9pt)1,,OFF");
 }
 
 TEST_F(DisplayRows, UnknownListTextsShowTheFirstEntries)
 {
-    ModelDisplayLines[4] = "要素,7dot,波線,&HFF,ON,x";
-    ModelDisplayLines[2] = "要素番号,ＭＳ ゴシック(8pt),,OFF";
-    ModelDisplayLines[8] = "別名,ＭＳ ゴシック(8pt),,OFF,2";
+    DisplayInMemory.Model[4] = "要素,7dot,波線,&HFF,ON,x";
+    DisplayInMemory.Model[2] = "要素番号,ＭＳ ゴシック(8pt),,OFF";
+    DisplayInMemory.Model[8] = "別名,ＭＳ ゴシック(8pt),,OFF,2";
     const ModelOptionControls c = ShowModelDisplayLines(false);
     EXPECT_EQ(c.ComboDOT[1], 0);
     EXPECT_EQ(c.ComboSEN0, 0);
@@ -223,16 +223,16 @@ TEST_F(DisplayRows, UnknownListTextsShowTheFirstEntries)
     EXPECT_TRUE(c.CheckDanmenNo);
     EXPECT_EQ(c.Label5_2, "別名");
     StoreModelDisplayLines(c, false);
-    EXPECT_EQ(ModelDisplayLines[4], "要素,1dot,実線,&HFF,ON");
-    EXPECT_EQ(ModelDisplayLines[8], "断面番号,ＭＳ ゴシック(8pt),,OFF,1");
+    EXPECT_EQ(DisplayInMemory.Model[4], "要素,1dot,実線,&HFF,ON");
+    EXPECT_EQ(DisplayInMemory.Model[8], "断面番号,ＭＳ ゴシック(8pt),,OFF,1");
 }
 
 TEST_F(DisplayRows, ResultLinesLoseColourZerosTakeTheirLabelsAndDiagramsStayOn)
 {
-    ResultDisplayLines[4] = "別,2dot,点線,&H000000,OFF";
-    ResultDisplayLines[5] = "x,1dot,実線,&H00FF00,OFF";
-    ResultDisplayLines[7] = "y,3dot,鎖線,&HFF0000,OFF";
-    ResultDisplayLines[9] = "z,1dot,実線,&H00FF00,OFF";
+    DisplayInMemory.Result[4] = "別,2dot,点線,&H000000,OFF";
+    DisplayInMemory.Result[5] = "x,1dot,実線,&H00FF00,OFF";
+    DisplayInMemory.Result[7] = "y,3dot,鎖線,&HFF0000,OFF";
+    DisplayInMemory.Result[9] = "z,1dot,実線,&H00FF00,OFF";
     StoreResultDisplayLines(ShowResultDisplayLines());
     const std::string expected[] = {
         "",
@@ -248,7 +248,7 @@ TEST_F(DisplayRows, ResultLinesLoseColourZerosTakeTheirLabelsAndDiagramsStayOn)
         "ﾓｰﾒﾝﾄ量,ＭＳ ゴシック(8pt),&HFF0000,ON",
         "断面番号,ＭＳ ゴシック(8pt),,OFF,0",
     };
-    for (int i = 1; i <= 11; ++i) EXPECT_EQ(ResultDisplayLines[i], expected[i]) << i;
+    for (int i = 1; i <= 11; ++i) EXPECT_EQ(DisplayInMemory.Result[i], expected[i]) << i;
 }
 
 TEST_F(DisplayRows, ResultFieldsShowAndStoreTheirNumbers)
@@ -356,7 +356,7 @@ TEST_F(DisplayRows, ResultFieldKeepsItsLastTenCharacters)
 
 TEST_F(DisplayRows, DesignDefaultsShowTheBandsAndComeBackInTheDialogsForm)
 {
-    DesignDisplayLines[4] = "kept";
+    DisplayInMemory.Design[4] = "kept";
     const DesignOptionControls c = ShowDesignDisplayLines();
     const char* lower[] = {"  1.00", "  0.90", "  0.50", "  0.30", "  0.00", "  0.00"};
     const char* upper[] = {"", "  1.00", "  0.90", "  0.50", "  0.30", ""};
@@ -372,12 +372,12 @@ TEST_F(DisplayRows, DesignDefaultsShowTheBandsAndComeBackInTheDialogsForm)
     EXPECT_FALSE(c.CheckMaru);
     EXPECT_FALSE(c.CheckDanmenNo);
     StoreDesignDisplayLines(c);
-    EXPECT_EQ(DesignDisplayLines[5], "  1.00, ,1dot,実線,&HFF,ON");
-    EXPECT_EQ(DesignDisplayLines[6], "  0.90,  1.00,1dot,実線,&HFFFF,ON");
-    EXPECT_EQ(DesignDisplayLines[10], "  0.00, ,1dot,実線,&H0,ON");
-    EXPECT_EQ(DesignDisplayLines[4], "kept");
-    EXPECT_EQ(DesignDisplayLines[11], "断面番号,ＭＳ ゴシック(8pt),,OFF,0");
-    EXPECT_EQ(DesignDisplayLines[3], "節点,1dot,,&H0,ON");
+    EXPECT_EQ(DisplayInMemory.Design[5], "  1.00, ,1dot,実線,&HFF,ON");
+    EXPECT_EQ(DisplayInMemory.Design[6], "  0.90,  1.00,1dot,実線,&HFFFF,ON");
+    EXPECT_EQ(DisplayInMemory.Design[10], "  0.00, ,1dot,実線,&H0,ON");
+    EXPECT_EQ(DisplayInMemory.Design[4], "kept");
+    EXPECT_EQ(DisplayInMemory.Design[11], "断面番号,ＭＳ ゴシック(8pt),,OFF,0");
+    EXPECT_EQ(DisplayInMemory.Design[3], "節点,1dot,,&H0,ON");
 }
 
 TEST_F(DisplayRows, BandLimitTextHasTwoDecimalsInSixCharacters)
@@ -402,12 +402,12 @@ TEST_F(DisplayRows, BandLimitsAreCompleteNumbersTheirFieldHolds)
     DesignOptionControls c = ShowDesignDisplayLines();
     c.Text1[2] = "-0.5";
     EXPECT_THROW(StoreDesignDisplayLines(c), KorvelError);
-    EXPECT_EQ(DesignDisplayLines[7], "0.5,0.9,1dot,実線,&H00FF00,ON");
+    EXPECT_EQ(DisplayInMemory.Design[7], "0.5,0.9,1dot,実線,&H00FF00,ON");
     c.Text1[2] = "  0.55";
     c.Text2[3] = "  0.55";
     StoreDesignDisplayLines(c);
-    EXPECT_EQ(DesignDisplayLines[7], "  0.55,  0.90,1dot,実線,&HFF00,ON");
-    EXPECT_EQ(DesignDisplayLines[8], "  0.30,  0.55,1dot,実線,&HFF0000,ON");
+    EXPECT_EQ(DisplayInMemory.Design[7], "  0.55,  0.90,1dot,実線,&HFF00,ON");
+    EXPECT_EQ(DisplayInMemory.Design[8], "  0.30,  0.55,1dot,実線,&HFF0000,ON");
 }
 
 }  // namespace

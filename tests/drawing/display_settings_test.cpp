@@ -124,9 +124,9 @@ struct DisplaySettings : ::testing::Test {
         SetModelDisplayDefaults();
         SetDesignDisplayDefaults();
         SetResultDisplayDefaults();
-        DisplayRangeMin = {-kSingleMax, -kSingleMax};
-        DisplayRangeMax = {kSingleMax, kSingleMax};
-        DisplayRangeMode = "1";
+        DisplayInMemory.RangeMin = {-kSingleMax, -kSingleMax};
+        DisplayInMemory.RangeMax = {kSingleMax, kSingleMax};
+        DisplayInMemory.RangeMode = "1";
     }
     void TearDown() override
     {
@@ -142,9 +142,9 @@ struct DisplaySettings : ::testing::Test {
 TEST_F(DisplaySettings, DefaultsWriteTheGoldenFiles)
 {
     SetModelDisplayDefaults();
-    DisplayRangeMin = {-kSingleMax, -kSingleMax};
-    DisplayRangeMax = {kSingleMax, kSingleMax};
-    DisplayRangeMode = "1";
+    DisplayInMemory.RangeMin = {-kSingleMax, -kSingleMax};
+    DisplayInMemory.RangeMax = {kSingleMax, kSingleMax};
+    DisplayInMemory.RangeMode = "1";
     SetDesignDisplayDefaults();
     SetResultDisplayDefaults();
     WriteModelDisplaySettings();
@@ -157,17 +157,17 @@ TEST_F(DisplaySettings, DefaultsWriteTheGoldenFiles)
 
 TEST_F(DisplaySettings, MissingFilesGiveTheDefaults)
 {
-    ModelDisplayLines[1] = "x";
-    DisplayRangeMode = "2";
+    DisplayInMemory.Model[1] = "x";
+    DisplayInMemory.RangeMode = "2";
     ReadModelDisplaySettings();
-    EXPECT_EQ(ModelDisplayLines[8], "断面番号,ＭＳ ゴシック(8pt),,ON,1");
-    EXPECT_EQ(ModelDisplayLines[1], "節点番号,ＭＳ ゴシック(8pt),&H000000,ON");
-    EXPECT_EQ(DisplayRangeMode, "1");
+    EXPECT_EQ(DisplayInMemory.Model[8], "断面番号,ＭＳ ゴシック(8pt),,ON,1");
+    EXPECT_EQ(DisplayInMemory.Model[1], "節点番号,ＭＳ ゴシック(8pt),&H000000,ON");
+    EXPECT_EQ(DisplayInMemory.RangeMode, "1");
     ReadDesignDisplaySettings();
-    EXPECT_EQ(DesignDisplayLines[4], "");
-    EXPECT_EQ(DesignDisplayLines[11], "断面番号,ＭＳ ゴシック(8pt),,OFF,0");
+    EXPECT_EQ(DisplayInMemory.Design[4], "");
+    EXPECT_EQ(DisplayInMemory.Design[11], "断面番号,ＭＳ ゴシック(8pt),,OFF,0");
     ReadResultDisplaySettings();
-    EXPECT_EQ(ResultDisplayLines[9], "ﾓｰﾒﾝﾄ,1dot,実線,&H00FF00,ON");
+    EXPECT_EQ(DisplayInMemory.Result[9], "ﾓｰﾒﾝﾄ,1dot,実線,&H00FF00,ON");
     EXPECT_EQ(TensionColor, 0xFF0000);
     EXPECT_EQ(CompressionColor, 0xFF);
     EXPECT_FALSE(fs::exists(dir / "LOADEST1.PRM"));
@@ -177,17 +177,17 @@ TEST_F(DisplaySettings, RoundTripsKeepEveryLineAndTheUnlimitedRange)
 {
     Put("MODELEST.PRM", kModelGolden);
     ReadModelDisplaySettings();
-    EXPECT_EQ(DisplayRangeMin[0], -kSingleMax);
-    EXPECT_EQ(DisplayRangeMax[1], kSingleMax);
-    ModelDisplayLines[4] = "要素,2dot,点線,&HFF,OFF";
-    DisplayRangeMin[0] = -2.5;
-    DisplayRangeMode = "0";
+    EXPECT_EQ(DisplayInMemory.RangeMin[0], -kSingleMax);
+    EXPECT_EQ(DisplayInMemory.RangeMax[1], kSingleMax);
+    DisplayInMemory.Model[4] = "要素,2dot,点線,&HFF,OFF";
+    DisplayInMemory.RangeMin[0] = -2.5;
+    DisplayInMemory.RangeMode = "0";
     WriteModelDisplaySettings();
     ReadModelDisplaySettings();
-    EXPECT_EQ(ModelDisplayLines[4], "要素,2dot,点線,&HFF,OFF");
-    EXPECT_EQ(DisplayRangeMin[0], -2.5);
-    EXPECT_EQ(DisplayRangeMax[0], kSingleMax);
-    EXPECT_EQ(DisplayRangeMode, "0");
+    EXPECT_EQ(DisplayInMemory.Model[4], "要素,2dot,点線,&HFF,OFF");
+    EXPECT_EQ(DisplayInMemory.RangeMin[0], -2.5);
+    EXPECT_EQ(DisplayInMemory.RangeMax[0], kSingleMax);
+    EXPECT_EQ(DisplayInMemory.RangeMode, "0");
 
     Put("DESGNEST.PRM", kDesignGolden);
     ReadDesignDisplaySettings();
@@ -208,15 +208,15 @@ TEST_F(DisplaySettings, ModelFileEdgeCases)
     twelve[10] = "\"要素荷重,3dot,実線,&H0000FF,ON\"";
     Put("MODELEST.PRM", twelve);
     ReadModelDisplaySettings();
-    EXPECT_EQ(ModelDisplayLines[6], "要素荷重,3dot,実線,&H0000FF,ON");
-    EXPECT_EQ(ModelDisplayLines[8], "断面番号,ＭＳ ゴシック(8pt),,ON,1");
+    EXPECT_EQ(DisplayInMemory.Model[6], "要素荷重,3dot,実線,&H0000FF,ON");
+    EXPECT_EQ(DisplayInMemory.Model[8], "断面番号,ＭＳ ゴシック(8pt),,ON,1");
 
     // An older line 8 without its label gains it.
     auto older = kModelGolden;
     older[12] = "\",ＭＳ ゴシック(8pt),,ON,1\"";
     Put("MODELEST.PRM", older);
     ReadModelDisplaySettings();
-    EXPECT_EQ(ModelDisplayLines[8], "断面番号,ＭＳ ゴシック(8pt),,ON,1");
+    EXPECT_EQ(DisplayInMemory.Model[8], "断面番号,ＭＳ ゴシック(8pt),,ON,1");
 
     // A range value that is not a number: every model default again.
     auto bad = kModelGolden;
@@ -226,14 +226,14 @@ TEST_F(DisplaySettings, ModelFileEdgeCases)
     port.Queue(ui::Answer::Ok);
     ReadModelDisplaySettings();
     EXPECT_EQ(port.messages.size(), 1u);
-    EXPECT_EQ(ModelDisplayLines[1], "節点番号,ＭＳ ゴシック(8pt),&H000000,ON");
-    EXPECT_EQ(DisplayRangeMax[0], kSingleMax);
+    EXPECT_EQ(DisplayInMemory.Model[1], "節点番号,ＭＳ ゴシック(8pt),&H000000,ON");
+    EXPECT_EQ(DisplayInMemory.RangeMax[0], kSingleMax);
 
     // A file ending inside the range: the defaults too.
     Put("MODELEST.PRM", {kModelGolden.begin(), kModelGolden.begin() + 6});
-    DisplayRangeMin[0] = 7;
+    DisplayInMemory.RangeMin[0] = 7;
     ReadModelDisplaySettings();
-    EXPECT_EQ(DisplayRangeMin[0], -kSingleMax);
+    EXPECT_EQ(DisplayInMemory.RangeMin[0], -kSingleMax);
 }
 
 TEST_F(DisplaySettings, DesignFileVersions)
@@ -241,21 +241,21 @@ TEST_F(DisplaySettings, DesignFileVersions)
     Put("DESGNEST.PRM", {"\"Ver1\"", "\"x\""});
     ReadDesignDisplaySettings();
     EXPECT_FALSE(fs::exists(dir / "DESGNEST.PRM"));
-    EXPECT_EQ(DesignDisplayLines[1], "節点番号,ＭＳ ゴシック(8pt),&H000000,ON");
+    EXPECT_EQ(DisplayInMemory.Design[1], "節点番号,ＭＳ ゴシック(8pt),&H000000,ON");
 
     // Ver2: ten display lines, line 11 keeps its default.
     std::vector<std::string> ver2{"\"Ver2\""};
     for (int i = 1; i <= 10; ++i) ver2.push_back(Edited(kDesignGolden[static_cast<std::size_t>(i)]));
     Put("DESGNEST.PRM", ver2);
     ReadDesignDisplaySettings();
-    EXPECT_EQ(DesignDisplayLines[10], "0.0,,3dot,実線,&H123456,ON");
-    EXPECT_EQ(DesignDisplayLines[11], "断面番号,ＭＳ ゴシック(8pt),,OFF,0");
+    EXPECT_EQ(DisplayInMemory.Design[10], "0.0,,3dot,実線,&H123456,ON");
+    EXPECT_EQ(DisplayInMemory.Design[11], "断面番号,ＭＳ ゴシック(8pt),,OFF,0");
 
     // A file that ends early: the lines read so far, defaults after.
     Put("DESGNEST.PRM", {"\"Ver3\"", Edited(kDesignGolden[1]), Edited(kDesignGolden[2])});
     ReadDesignDisplaySettings();
-    EXPECT_EQ(DesignDisplayLines[2], "要素番号,ＭＳ ゴシック(10.5pt)1,,ON,0");
-    EXPECT_EQ(DesignDisplayLines[3], "節点,1dot,,&H000000,ON");
+    EXPECT_EQ(DisplayInMemory.Design[2], "要素番号,ＭＳ ゴシック(10.5pt)1,,ON,0");
+    EXPECT_EQ(DisplayInMemory.Design[3], "節点,1dot,,&H000000,ON");
 }
 
 TEST_F(DisplaySettings, OlderResultFileIsConvertedOnceAndDeleted)
@@ -363,9 +363,9 @@ TEST_F(DisplaySettings, ADamagedModelFileGivesTheModelDefaultsAndOneNotice)
         ASSERT_NO_THROW(ReadModelDisplaySettings());
         ASSERT_EQ(port.messages.size(), 1u);
         EXPECT_EQ(port.messages[0].text, Notice(dir / "MODELEST.PRM", static_cast<int>(c.index) + 1));
-        EXPECT_EQ(ModelDisplayLines[2], "要素番号,ＭＳ ゴシック(8pt),,ON,0");
-        EXPECT_EQ(DisplayRangeMin[0], -kSingleMax);
-        EXPECT_EQ(DisplayRangeMax[1], kSingleMax);
+        EXPECT_EQ(DisplayInMemory.Model[2], "要素番号,ＭＳ ゴシック(8pt),,ON,0");
+        EXPECT_EQ(DisplayInMemory.RangeMin[0], -kSingleMax);
+        EXPECT_EQ(DisplayInMemory.RangeMax[1], kSingleMax);
         SaveReadsBack(port, dir / "MODELEST.PRM", 13, ReadModelDisplaySettings, WriteModelDisplaySettings);
     }
 
@@ -376,13 +376,13 @@ TEST_F(DisplaySettings, ADamagedModelFileGivesTheModelDefaultsAndOneNotice)
     port.messages.clear();
     ReadModelDisplaySettings();
     EXPECT_TRUE(port.messages.empty());
-    EXPECT_EQ(DisplayRangeMin[0], -5);
+    EXPECT_EQ(DisplayInMemory.RangeMin[0], -5);
     SaveReadsBack(port, dir / "MODELEST.PRM", 13, ReadModelDisplaySettings, WriteModelDisplaySettings);
-    EXPECT_EQ(DisplayRangeMin[0], -5);
+    EXPECT_EQ(DisplayInMemory.RangeMin[0], -5);
     Put("MODELEST.PRM", {});
     ReadModelDisplaySettings();
     EXPECT_TRUE(port.messages.empty());
-    EXPECT_EQ(DisplayRangeMin[0], -kSingleMax);
+    EXPECT_EQ(DisplayInMemory.RangeMin[0], -kSingleMax);
     SaveReadsBack(port, dir / "MODELEST.PRM", 13, ReadModelDisplaySettings, WriteModelDisplaySettings);
 }
 
@@ -426,7 +426,7 @@ TEST_F(DisplaySettings, ADamagedResultItemKeepsItsDefaultAndGivesOneNotice)
         EXPECT_EQ(DispDiagramMaxMm, c.disp);
         EXPECT_EQ(ShearDiagramMaxMm, c.shear);
         EXPECT_EQ(AxialDecimals, c.decimals);
-        EXPECT_EQ(ResultDisplayLines[1], c.line1);
+        EXPECT_EQ(DisplayInMemory.Result[1], c.line1);
         SaveReadsBack(port, dir / "LOADEST1.PRM", 20, ReadResultDisplaySettings, WriteResultDisplaySettings);
     }
     Put("LOADEST1.PRM", {});
@@ -448,11 +448,11 @@ TEST_F(DisplaySettings, ADamagedDesignLineStopsTheReadingWithOneNotice)
     ReadDesignDisplaySettings();
     ASSERT_EQ(port.messages.size(), 1u);
     EXPECT_EQ(port.messages[0].text, Notice(dir / "DESGNEST.PRM", 4));
-    EXPECT_EQ(DesignDisplayLines[1], "節点番号,ＭＳ 明朝(9pt),&H000000,ON");
-    EXPECT_EQ(DesignDisplayLines[3], "節点,1dot,,&H000000,ON");
-    EXPECT_EQ(DesignDisplayLines[5], "1.0,,1dot,実線,&H0000FF,ON");
+    EXPECT_EQ(DisplayInMemory.Design[1], "節点番号,ＭＳ 明朝(9pt),&H000000,ON");
+    EXPECT_EQ(DisplayInMemory.Design[3], "節点,1dot,,&H000000,ON");
+    EXPECT_EQ(DisplayInMemory.Design[5], "1.0,,1dot,実線,&H0000FF,ON");
     SaveReadsBack(port, dir / "DESGNEST.PRM", 12, ReadDesignDisplaySettings, WriteDesignDisplaySettings);
-    EXPECT_EQ(DesignDisplayLines[1], "節点番号,ＭＳ 明朝(9pt),&H000000,ON");
+    EXPECT_EQ(DisplayInMemory.Design[1], "節点番号,ＭＳ 明朝(9pt),&H000000,ON");
 
     // an empty file holds no version: it is deleted without a notice
     Put("DESGNEST.PRM", {});
@@ -497,7 +497,7 @@ TEST_F(DisplaySettings, FailedWriteLeavesTheOldFileAndRaises)
     Put("MODELEST.PRM", kModelGolden);
     Put("DESGNEST.PRM", kDesignGolden);
     Put("LOADEST1.PRM", kResultGolden);
-    ModelDisplayLines[1] = DesignDisplayLines[1] = ResultDisplayLines[1] = "changed";
+    DisplayInMemory.Model[1] = DisplayInMemory.Design[1] = DisplayInMemory.Result[1] = "changed";
     for (auto write : {&WriteModelDisplaySettings, &WriteDesignDisplaySettings, &WriteResultDisplaySettings}) {
         textfile::testing::FailNextWrites(1);
         EXPECT_THROW(write(), KorvelError);
@@ -514,35 +514,33 @@ TEST_F(DisplaySettings, FailedWriteLeavesTheOldFileAndRaises)
 struct ViewedFrame {
     ViewedFrame()
     {
-        core::ViewNodes.assign(1, core::ViewNodeRec{});
+        core::OpenModelView.Nodes.assign(1, core::ViewNodeRec{});
         for (auto [x, y, code] : {std::tuple{0.0, 0.0, "110"}, {0.0, 4.0, "000"}, {6.0, 4.0, "000"},
                                   {6.0, 0.0, "111"}}) {
             core::ViewNodeRec n;
-            n.Node = static_cast<int>(core::ViewNodes.size());
+            n.Node = static_cast<int>(core::OpenModelView.Nodes.size());
             n.XY = {0, x, y};
             n.Code = code;
-            core::ViewNodes.push_back(n);
+            core::OpenModelView.Nodes.push_back(n);
         }
-        core::ViewNodeCount = 4;
-        core::ViewElements.assign(1, core::ViewElementRec{});
+        core::OpenModelView.NodeCount = 4;
+        core::OpenModelView.Elements.assign(1, core::ViewElementRec{});
         for (int e = 1; e <= 3; ++e) {
             core::ViewElementRec r;
             r.Elem = e;
             r.Section = 10 + e;
             r.NodeList = {2, e, e + 1};
             r.SteelRatio = {0, 1.2 / e, 0.4, 0.95 - 0.3 * e};
-            core::ViewElements.push_back(r);
+            core::OpenModelView.Elements.push_back(r);
         }
-        core::ViewElementCount = 3;
-        core::DrawFlags = 12;  // fit and draw
+        core::OpenModelView.ElementCount = 3;
     }
     ~ViewedFrame()
     {
-        core::ViewNodes.assign(1, core::ViewNodeRec{});
-        core::ViewNodeCount = 0;
-        core::ViewElements.assign(1, core::ViewElementRec{});
-        core::ViewElementCount = 0;
-        core::DrawFlags = 0;
+        core::OpenModelView.Nodes.assign(1, core::ViewNodeRec{});
+        core::OpenModelView.NodeCount = 0;
+        core::OpenModelView.Elements.assign(1, core::ViewElementRec{});
+        core::OpenModelView.ElementCount = 0;
         ViewOpener.clear();
     }
 };
@@ -559,11 +557,11 @@ void ExpectDrawn(ui::ScriptedUiPort& port, int diagramType, const std::string& o
     RecordingSurface surface(6000, 9000);
     port.messages.clear();
     int type = diagramType;
-    DrawModelData(host, surface, OpenModelDrawing(), core::DrawnModelOf(core::CurrentModel), type, 1, 0, 0);
+    DrawModelData(host, surface, OpenModelDrawing(12), core::ModelUnitsOf(core::CurrentModel), type, 1, 0, 0);
     EXPECT_TRUE(port.messages.empty()) << (port.messages.empty() ? "" : port.messages[0].text);
     EXPECT_GT(surface.DrawCalls(), 0);
-    const std::array<std::string, 9>& model = ModelDisplayLines;
-    const std::array<std::string, 12>& result = ResultDisplayLines;
+    const std::array<std::string, 9>& model = DisplayInMemory.Model;
+    const std::array<std::string, 12>& result = DisplayInMemory.Result;
     for (std::string line : {model[1], model[7], result[6], result[8], result[10]}) {
         EXPECT_NO_THROW(ApplyFontSpec(surface, line, 0)) << line;
     }
@@ -625,9 +623,9 @@ TEST_F(DisplaySettings, AModelLineWithABadNumberGivesTheModelDefaultsOneNoticeAn
         lines[c.index] = Quote(c.text);
         Put("MODELEST.PRM", lines);
         ExpectOneNotice(port, dir / "MODELEST.PRM", c.index, ReadModelDisplaySettings);
-        EXPECT_EQ(ModelDisplayLines[2], "要素番号,ＭＳ ゴシック(8pt),,ON,0");
-        EXPECT_EQ(ModelDisplayLines[4], "要素,1dot,実線,&H0000FF,ON");
-        EXPECT_EQ(DisplayRangeMax[0], kSingleMax);
+        EXPECT_EQ(DisplayInMemory.Model[2], "要素番号,ＭＳ ゴシック(8pt),,ON,0");
+        EXPECT_EQ(DisplayInMemory.Model[4], "要素,1dot,実線,&H0000FF,ON");
+        EXPECT_EQ(DisplayInMemory.RangeMax[0], kSingleMax);
         ExpectDrawn(port, 1, "Model");
         SaveReadsBack(port, dir / "MODELEST.PRM", 13, ReadModelDisplaySettings, WriteModelDisplaySettings);
     }
@@ -653,10 +651,10 @@ TEST_F(DisplaySettings, ModelLinesWhoseNumbersFitTheirFieldsAreReadAsTheyStand)
         ReadModelDisplaySettings();
         EXPECT_TRUE(port.messages.empty());
         const std::size_t line = c.index < 4 ? c.index + 1 : c.index - 4;
-        EXPECT_EQ(ModelDisplayLines[line], c.text);
+        EXPECT_EQ(DisplayInMemory.Model[line], c.text);
         ExpectDrawn(port, 1, "Model");
         SaveReadsBack(port, dir / "MODELEST.PRM", 13, ReadModelDisplaySettings, WriteModelDisplaySettings);
-        EXPECT_EQ(ModelDisplayLines[line], c.text);
+        EXPECT_EQ(DisplayInMemory.Model[line], c.text);
     }
 }
 
@@ -681,9 +679,9 @@ TEST_F(DisplaySettings, ADesignLineWithABadNumberStopsTheReadingWithOneNoticeAnd
         Put("DESGNEST.PRM", lines);
         ExpectOneNotice(port, dir / "DESGNEST.PRM", c.index, ReadDesignDisplaySettings);
         // The lines before the damaged one as the file has them, the rest the defaults.
-        EXPECT_EQ(DesignDisplayLines[1], "節点番号,ＭＳ 明朝(9pt),&H000000,ON");
+        EXPECT_EQ(DisplayInMemory.Design[1], "節点番号,ＭＳ 明朝(9pt),&H000000,ON");
         for (std::size_t i = c.index; i <= 11; ++i) {
-            EXPECT_EQ(Quote(DesignDisplayLines[i]), i == 4 ? "\"\"" : kDesignGolden[i]) << i;
+            EXPECT_EQ(Quote(DisplayInMemory.Design[i]), i == 4 ? "\"\"" : kDesignGolden[i]) << i;
         }
         ExpectDrawn(port, 1, "DesListS");
         SaveReadsBack(port, dir / "DESGNEST.PRM", 12, ReadDesignDisplaySettings, WriteDesignDisplaySettings);
@@ -698,7 +696,7 @@ TEST_F(DisplaySettings, ADesignLineWithABadNumberStopsTheReadingWithOneNoticeAnd
     port.messages.clear();
     ReadDesignDisplaySettings();
     EXPECT_TRUE(port.messages.empty());
-    EXPECT_EQ(DesignDisplayLines[7], "999.99,  0.85,1dot,実線,&HFF00,ON");
+    EXPECT_EQ(DisplayInMemory.Design[7], "999.99,  0.85,1dot,実線,&HFF00,ON");
     ExpectDrawn(port, 1, "DesListS");
 }
 
@@ -719,8 +717,8 @@ TEST_F(DisplaySettings, AResultLineWithABadNumberKeepsItsDefaultWithOneNoticeAnd
         lines[c.index] = Quote(c.text);
         Put("LOADEST1.PRM", lines);
         ExpectOneNotice(port, dir / "LOADEST1.PRM", c.index, ReadResultDisplaySettings);
-        EXPECT_EQ(Quote(ResultDisplayLines[c.index + 1]), kResultGolden[c.index]);
-        EXPECT_EQ(ResultDisplayLines[1], "節点番号,ＭＳ 明朝(9pt),&H000000,ON");
+        EXPECT_EQ(Quote(DisplayInMemory.Result[c.index + 1]), kResultGolden[c.index]);
+        EXPECT_EQ(DisplayInMemory.Result[1], "節点番号,ＭＳ 明朝(9pt),&H000000,ON");
         EXPECT_EQ(DispDiagramMaxMm, 7);
         ExpectDrawn(port, 3, "Model");
         SaveReadsBack(port, dir / "LOADEST1.PRM", 20, ReadResultDisplaySettings, WriteResultDisplaySettings);

@@ -19,18 +19,18 @@ using Kind = RecordingSurface::Kind;
 struct PulseFixture : ::testing::Test {
     void SetUp() override
     {
-        ModelDisplayLines = {};
-        ModelDisplayLines[1] = "節点番号,ＭＳ ゴシック(8pt),&H000000,ON";
-        ModelDisplayLines[2] = "要素番号,ＭＳ ゴシック(8pt),,ON,0";
-        ModelDisplayLines[3] = "節点,1dot,,&H000000,ON";
-        ModelDisplayLines[4] = "要素,1dot,実線,&H0000FF,ON";
-        ModelDisplayLines[8] = "断面番号,ＭＳ ゴシック(8pt),,ON,1";
-        DisplayRangeMin = {-kSingleMax, -kSingleMax};
-        DisplayRangeMax = {kSingleMax, kSingleMax};
-        DisplayRangeMode = "1";
+        DisplayInMemory.Model = {};
+        DisplayInMemory.Model[1] = "節点番号,ＭＳ ゴシック(8pt),&H000000,ON";
+        DisplayInMemory.Model[2] = "要素番号,ＭＳ ゴシック(8pt),,ON,0";
+        DisplayInMemory.Model[3] = "節点,1dot,,&H000000,ON";
+        DisplayInMemory.Model[4] = "要素,1dot,実線,&H0000FF,ON";
+        DisplayInMemory.Model[8] = "断面番号,ＭＳ ゴシック(8pt),,ON,1";
+        DisplayInMemory.RangeMin = {-kSingleMax, -kSingleMax};
+        DisplayInMemory.RangeMax = {kSingleMax, kSingleMax};
+        DisplayInMemory.RangeMode = "1";
         core::CurrentModel.AnalysisType = 1;
         ViewOpener = "frmPrnText";
-        core::ViewNodes.assign(1, core::ViewNodeRec{});
+        core::OpenModelView.Nodes.assign(1, core::ViewNodeRec{});
         const int columns = 6, levels = 40;
         for (int level = 0; level < levels; ++level)
             for (int c = 0; c < columns; ++c) {
@@ -38,29 +38,29 @@ struct PulseFixture : ::testing::Test {
                 n.Node = level * columns + c + 1;
                 n.XY = {0, 3.0 * c, 3.0 * level};
                 n.Code = level == 0 ? "111" : "000";
-                core::ViewNodes.push_back(n);
+                core::OpenModelView.Nodes.push_back(n);
             }
-        core::ViewNodeCount = columns * levels;
-        core::ViewElements.assign(1, core::ViewElementRec{});
+        core::OpenModelView.NodeCount = columns * levels;
+        core::OpenModelView.Elements.assign(1, core::ViewElementRec{});
         auto add = [](int i, int j) {
             core::ViewElementRec e;
-            e.Elem = static_cast<int>(core::ViewElements.size());
+            e.Elem = static_cast<int>(core::OpenModelView.Elements.size());
             e.Section = 1;
             e.NodeList = {2, i, j};
-            core::ViewElements.push_back(e);
+            core::OpenModelView.Elements.push_back(e);
         };
         for (int level = 1; level < levels; ++level) {
             for (int c = 0; c < columns; ++c) add((level - 1) * columns + c + 1, level * columns + c + 1);
             for (int c = 0; c + 1 < columns; ++c) add(level * columns + c + 1, level * columns + c + 2);
         }
-        core::ViewElementCount = static_cast<int>(core::ViewElements.size()) - 1;
+        core::OpenModelView.ElementCount = static_cast<int>(core::OpenModelView.Elements.size()) - 1;
     }
     void TearDown() override
     {
-        core::ViewNodes.assign(1, core::ViewNodeRec{});
-        core::ViewNodeCount = 0;
-        core::ViewElements.assign(1, core::ViewElementRec{});
-        core::ViewElementCount = 0;
+        core::OpenModelView.Nodes.assign(1, core::ViewNodeRec{});
+        core::OpenModelView.NodeCount = 0;
+        core::OpenModelView.Elements.assign(1, core::ViewElementRec{});
+        core::OpenModelView.ElementCount = 0;
         core::DrawFlags = 0;
     }
     // The load-check diagram of the frame in the bottom right quarter of a
@@ -70,9 +70,8 @@ struct PulseFixture : ::testing::Test {
         RecordingSurface page(12000, 16000, "Printer1");
         ViewFormVars host{"frmPrnText"};
         page.SetOnPage(true);
-        core::DrawFlags = 12;
         int type = 1;
-        DrawModelData(host, page, OpenModelDrawing(), core::DrawnModelOf(core::CurrentModel), type, 1, 5, 3);
+        DrawModelData(host, page, OpenModelDrawing(12), core::ModelUnitsOf(core::CurrentModel), type, 1, 5, 3);
         return page.ops;
     }
     ui::ScriptedUiPort port;
@@ -114,7 +113,8 @@ TEST_F(PulseFixture, AnotherWindowDrawingMeanwhileLeavesThePageAsItWouldBe)
         ViewOpener = "MDIFrmMain";
         int type = 0;
         screenHost.DiagramType = 0;
-        DrawModelData(screenHost, screen, OpenModelDrawing(), core::DrawnModelOf(core::CurrentModel), type, 0, 0, 0);
+        DrawModelData(screenHost, screen, OpenModelDrawing(-1), core::ModelUnitsOf(core::CurrentModel), type, 0, 0,
+                      0);
         return true;
     });
     const std::vector<RecordingSurface::Op> interrupted = DrawPage();

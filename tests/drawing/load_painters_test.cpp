@@ -27,9 +27,9 @@ struct MemberLoads : LoadCheckFixture {
     // One load of case 1 on element `elem`.
     void SetLoads(std::initializer_list<core::MemberLoadRec> loads)
     {
-        core::ViewElementLoads.assign(1, core::MemberLoadRec{});
-        for (const auto& l : loads) core::ViewElementLoads.push_back(l);
-        core::ViewElementLoadCount = static_cast<int>(loads.size());
+        core::OpenModelView.ElementLoads.assign(1, core::MemberLoadRec{});
+        for (const auto& l : loads) core::OpenModelView.ElementLoads.push_back(l);
+        core::OpenModelView.ElementLoadCount = static_cast<int>(loads.size());
     }
     static core::MemberLoadRec Load(int elem, int type, double P, int MG, double Ly = 0, int loadCase = 1)
     {
@@ -46,7 +46,7 @@ struct MemberLoads : LoadCheckFixture {
     RecordingSurface Draw(int loadCase = 1)
     {
         RecordingSurface s(6000, 9000);
-        DrawElementForceData(host, s, OpenModelDrawing(), 1, loadCase);
+        DrawElementForceData(host, s, OpenModelDrawing(flags), 1, loadCase);
         return s;
     }
 };
@@ -78,7 +78,7 @@ std::vector<Seg> DownArrow(double x, double y)
 TEST_F(MemberLoads, WithoutTheDrawBitNothingIsDrawn)
 {
     SetLoads({Load(1, 0, -2, 1)});
-    core::DrawFlags = 4;
+    flags = 4;
     const RecordingSurface s = Draw();
     EXPECT_TRUE(s.ops.empty());
     EXPECT_TRUE(port.messages.empty());
@@ -233,7 +233,7 @@ TEST_F(MemberLoads, ZeroLoadOnAPageIsEchoedLineByLineToTheScratchFile)
     RecordingSurface page(6000, 9000, "Printer1");
     page.SetOnPage(true);
     page.SetScratchLayer("KAJYU");
-    DrawElementForceData(host, page, OpenModelDrawing(), 1, 1);
+    DrawElementForceData(host, page, OpenModelDrawing(flags), 1, 1);
     CloseDxfScratch();
     std::ifstream in(dir / "1.tmp", std::ios::binary);
     std::string line;
@@ -262,7 +262,7 @@ TEST_F(MemberLoads, DisplayRangeModeDecidesOverMembersHalfInRange)
     SetLoads({Load(1, 0, -2, 0)});
     host.NodeInDisplayRange[2] = false;
     EXPECT_EQ(Lines(Draw()).size(), 0u);
-    DisplayRangeMode = "0";
+    DisplayInMemory.RangeMode = "0";
     EXPECT_EQ(Lines(Draw()).size(), 23u);
     host.NodeInDisplayRange[1] = false;
     EXPECT_EQ(Lines(Draw()).size(), 0u);
@@ -283,17 +283,17 @@ TEST_F(MemberLoads, LoadsFindTheirMembersByNumber)
     ExpectSegments({compact.begin() + 44, compact.begin() + 45}, {{380, 300, 380, 100}});
 
     // The same records at their numbers, with empty entries in the gaps.
-    core::ViewNodes.assign(31, core::ViewNodeRec{});
+    core::OpenModelView.Nodes.assign(31, core::ViewNodeRec{});
     for (const auto& n : std::initializer_list<std::array<double, 3>>{{10, 0, 0}, {20, 4, 0}, {30, 4, 2}}) {
-        auto& r = core::ViewNodes[static_cast<std::size_t>(n[0])];
+        auto& r = core::OpenModelView.Nodes[static_cast<std::size_t>(n[0])];
         r.Node = static_cast<int>(n[0]);
         r.XY = {0, n[1], n[2]};
     }
-    core::ViewNodeCount = 30;
-    core::ViewElements.assign(201, core::ViewElementRec{});
-    core::ViewElements[100].Elem = 100, core::ViewElements[100].NodeList = {2, 10, 20};
-    core::ViewElements[200].Elem = 200, core::ViewElements[200].NodeList = {2, 20, 30};
-    core::ViewElementCount = 200;
+    core::OpenModelView.NodeCount = 30;
+    core::OpenModelView.Elements.assign(201, core::ViewElementRec{});
+    core::OpenModelView.Elements[100].Elem = 100, core::OpenModelView.Elements[100].NodeList = {2, 10, 20};
+    core::OpenModelView.Elements[200].Elem = 200, core::OpenModelView.Elements[200].NodeList = {2, 20, 30};
+    core::OpenModelView.ElementCount = 200;
     host.NodeInDisplayRange[0] = true;  // as the model diagram marks the gaps' number 0
     const std::vector<Seg> gapped = Lines(Draw());
     ExpectSegments(gapped, compact);
@@ -304,7 +304,7 @@ TEST_F(MemberLoads, ErrorsEndThePassWithTheMessageAndKeepWhatWasDrawn)
 {
     port.Queue(ui::Answer::Ok, 2);
     SetLoads({Load(1, 0, -2, 0)});
-    core::ViewElementLoadCount = 2;  // one past the records
+    core::OpenModelView.ElementLoadCount = 2;  // one past the records
     RecordingSurface s = Draw();
     ASSERT_EQ(port.messages.size(), 1u);
     EXPECT_EQ(port.messages[0].title, "エラー表示");
@@ -313,7 +313,7 @@ TEST_F(MemberLoads, ErrorsEndThePassWithTheMessageAndKeepWhatWasDrawn)
     EXPECT_EQ(Lines(s).size(), 23u);
     EXPECT_EQ(s.ops.back().kind, Kind::Line);  // no closing pen reset
 
-    core::ViewElementLoadCount = 1;
+    core::OpenModelView.ElementLoadCount = 1;
     host.Vvkei = 0;
     Draw();
     ASSERT_EQ(port.messages.size(), 2u);
@@ -328,7 +328,7 @@ TEST_F(MemberLoads, MonochromePageDrawsTheHighlightInBlackAtThePageOrigin)
     RecordingSurface page(6000, 9000, "Printer1");
     page.SetOnPage(true);
     page.SetPageOrigin(1000, 2000);
-    DrawElementForceData(host, page, OpenModelDrawing(), 1, 1);
+    DrawElementForceData(host, page, OpenModelDrawing(flags), 1, 1);
     const auto lines = page.Of(Kind::Line);
     ASSERT_EQ(lines.size(), 23u);
     EXPECT_EQ(lines[0].colour, 0);
@@ -354,7 +354,7 @@ struct Symbols : LoadCheckFixture {
 
 TEST_F(Symbols, TrapezoidRisesAt45DegreesToTheBandHeight)
 {
-    DrawTrapezoidLoad(s, ModelDisplayLines[6], 100, 300, 500, 300, 0, -2);
+    DrawTrapezoidLoad(s, DisplayInMemory.Model[6], 100, 300, 500, 300, 0, -2);
     std::vector<Seg> expected;
     for (int k = 1; k <= 19; ++k) {
         const double t = 20.0 * k;
@@ -374,7 +374,7 @@ TEST_F(Symbols, TrapezoidRisesAt45DegreesToTheBandHeight)
 TEST_F(Symbols, ShortTrapezoidFollowsBothEndSlopes)
 {
     // 200 twips long, shorter than twice the band height.
-    DrawTrapezoidLoad(s, ModelDisplayLines[6], 100, 300, 300, 300, 0, -2);
+    DrawTrapezoidLoad(s, DisplayInMemory.Model[6], 100, 300, 300, 300, 0, -2);
     const std::vector<Seg> lines = Lines(s);
     ASSERT_EQ(lines.size(), 23u);
     EXPECT_EQ(lines[5], (Seg{150, 250, 150, 300}));   // t = 50 < 120: I-end slope
@@ -386,7 +386,7 @@ TEST_F(Symbols, ShortTrapezoidFollowsBothEndSlopes)
 
 TEST_F(Symbols, ThreePanelsHaveRoofsSideLinesAndABand)
 {
-    DrawPanelLoad(s, ModelDisplayLines[6], 100, 300, 500, 300, 0, -2, 3);
+    DrawPanelLoad(s, DisplayInMemory.Model[6], 100, 300, 500, 300, 0, -2, 3);
     const double a = 100 + 400.0 / 6, b = 100 + 2 * 400.0 / 6, c = 100 + 4 * 400.0 / 6, d = 100 + 5 * 400.0 / 6;
     std::vector<Seg> expected;
     const double v[20] = {0, 6, 12, 18, 120, 120, 120, 120, 120, 120, 120, 120, 120, 120, 120, 120, 120, 18, 12, 6};
@@ -408,7 +408,7 @@ TEST_F(Symbols, ThreePanelsHaveRoofsSideLinesAndABand)
 
 TEST_F(Symbols, CentralPartBandsTheMiddleThird)
 {
-    DrawCentralPartLoad(s, ModelDisplayLines[6], 100, 300, 500, 300, 0, -2);
+    DrawCentralPartLoad(s, DisplayInMemory.Model[6], 100, 300, 500, 300, 0, -2);
     const double t1 = 100 + 400.0 / 3, t2 = 100 + 800.0 / 3;
     std::vector<Seg> expected;
     for (int k = 1; k <= 5; ++k) expected.push_back({t1 + 400.0 / 18 * k, 180, t1 + 400.0 / 18 * k, 300});
@@ -420,7 +420,7 @@ TEST_F(Symbols, CentralPartBandsTheMiddleThird)
 
 TEST_F(Symbols, EndPartsBandTheOuterThirds)
 {
-    DrawEndPartsLoad(s, ModelDisplayLines[6], 100, 300, 500, 300, 0, -2);
+    DrawEndPartsLoad(s, DisplayInMemory.Model[6], 100, 300, 500, 300, 0, -2);
     const double t1 = 100 + 400.0 / 3, t2 = 100 + 800.0 / 3, step = 400.0 / 18;
     std::vector<Seg> expected;
     for (int k = 1; k <= 5; ++k) {
@@ -439,7 +439,7 @@ TEST_F(Symbols, EndPartsBandTheOuterThirds)
 
 TEST_F(Symbols, TriangleRisingTowardJInMemberAxesHasABoldOutline)
 {
-    DrawTriangularLoad(s, ModelDisplayLines[6], 100, 300, 500, 300, 0, "r", -2);
+    DrawTriangularLoad(s, DisplayInMemory.Model[6], 100, 300, 500, 300, 0, "r", -2);
     std::vector<Seg> expected;
     for (int k = 1; k <= 19; ++k) expected.push_back({100.0 + 20 * k, 300 - 6.0 * k, 100.0 + 20 * k, 300});
     expected.push_back({100, 300, 500, 180});
@@ -450,7 +450,7 @@ TEST_F(Symbols, TriangleRisingTowardJInMemberAxesHasABoldOutline)
 
 TEST_F(Symbols, TriangleRisingTowardIOnlyFallsAlongTheMember)
 {
-    DrawTriangularLoad(s, ModelDisplayLines[6], 100, 300, 500, 300, 0, "L", -2);
+    DrawTriangularLoad(s, DisplayInMemory.Model[6], 100, 300, 500, 300, 0, "L", -2);
     const std::vector<Seg> lines = Drawn();
     ASSERT_EQ(lines.size(), 21u);
     EXPECT_EQ(lines[0], (Seg{120, 300 - 114, 120, 300}));  // H · 19/20
@@ -461,7 +461,7 @@ TEST_F(Symbols, TriangleRisingTowardIOnlyFallsAlongTheMember)
 TEST_F(Symbols, VerticalTriangleRisesTowardTheRightHandEnd)
 {
     // I on the right, J on the left: "R" rises toward I, drawn with width 1.
-    DrawTriangularLoad(s, ModelDisplayLines[6], 500, 300, 100, 300, 1, "R", -2);
+    DrawTriangularLoad(s, DisplayInMemory.Model[6], 500, 300, 100, 300, 1, "R", -2);
     std::vector<Seg> all = Lines(s);
     ASSERT_EQ(all.size(), 22u);
     EXPECT_EQ(all[0], (Seg{500, 300, 100, 300}));
@@ -473,13 +473,13 @@ TEST_F(Symbols, VerticalTriangleRisesTowardTheRightHandEnd)
 
 TEST_F(Symbols, TriangleWithAnotherSideTextStopsAfterTheHighlight)
 {
-    DrawTriangularLoad(s, ModelDisplayLines[6], 100, 300, 500, 300, 0, "X", -2);
+    DrawTriangularLoad(s, DisplayInMemory.Model[6], 100, 300, 500, 300, 0, "X", -2);
     EXPECT_EQ(Lines(s).size(), 1u);
 }
 
 TEST_F(Symbols, CentralTrianglePeaksAtMidspan)
 {
-    DrawCentralTriangleLoad(s, ModelDisplayLines[6], 100, 300, 500, 300, 0, -2);
+    DrawCentralTriangleLoad(s, DisplayInMemory.Model[6], 100, 300, 500, 300, 0, -2);
     std::vector<Seg> expected;
     for (int k = 1; k <= 19; ++k) {
         const double t = 20.0 * k;
@@ -494,17 +494,17 @@ TEST_F(Symbols, CentralTrianglePeaksAtMidspan)
 TEST_F(Symbols, HorizontalLoadOnAVerticalMemberStandsOnTheSideItComesFrom)
 {
     // I (100, 300) below J (100, 100): to the right (+) the band stands left.
-    DrawUniformLoad(s, ModelDisplayLines[6], 100, 300, 100, 100, 2, 2);
+    DrawUniformLoad(s, DisplayInMemory.Model[6], 100, 300, 100, 100, 2, 2);
     std::vector<Seg> lines = Lines(s);
     ASSERT_EQ(lines.size(), 23u);
     EXPECT_EQ(lines[21], (Seg{-20, 300, -20, 100}));
     s.ops.clear();
-    DrawUniformLoad(s, ModelDisplayLines[6], 100, 300, 100, 100, 2, -2);
+    DrawUniformLoad(s, DisplayInMemory.Model[6], 100, 300, 100, 100, 2, -2);
     lines = Lines(s);
     EXPECT_EQ(lines[21], (Seg{220, 300, 220, 100}));
     // A horizontal member takes no horizontal uniform load.
     s.ops.clear();
-    DrawUniformLoad(s, ModelDisplayLines[6], 100, 300, 500, 300, 2, -2);
+    DrawUniformLoad(s, DisplayInMemory.Model[6], 100, 300, 500, 300, 2, -2);
     EXPECT_EQ(Lines(s).size(), 1u);
 }
 

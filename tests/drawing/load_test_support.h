@@ -25,37 +25,36 @@ using Seg = std::array<double, 4>;
 
 inline void SetViewNodes(ViewFormVars& host, std::initializer_list<std::array<double, 3>> nodes)  // number, X, Y
 {
-    core::ViewNodes.assign(1, core::ViewNodeRec{});
+    core::OpenModelView.Nodes.assign(1, core::ViewNodeRec{});
     for (const auto& n : nodes) {
         core::ViewNodeRec r;
         r.Node = static_cast<int>(n[0]);
         r.XY = {0, n[1], n[2]};
-        core::ViewNodes.push_back(r);
+        core::OpenModelView.Nodes.push_back(r);
     }
-    core::ViewNodeCount = static_cast<int>(nodes.size());
+    core::OpenModelView.NodeCount = static_cast<int>(nodes.size());
     host.NodeInDisplayRange.assign(kMaxNodeNumber + 1, false);
     for (const auto& n : nodes) host.NodeInDisplayRange[static_cast<std::size_t>(n[0])] = true;
 }
 
 inline void SetViewElements(std::initializer_list<std::array<int, 3>> elements)  // number, node I, node J
 {
-    core::ViewElements.assign(1, core::ViewElementRec{});
+    core::OpenModelView.Elements.assign(1, core::ViewElementRec{});
     for (const auto& e : elements) {
         core::ViewElementRec r;
         r.Elem = e[0];
         r.NodeList = {2, e[1], e[2]};
-        core::ViewElements.push_back(r);
+        core::OpenModelView.Elements.push_back(r);
     }
-    core::ViewElementCount = static_cast<int>(elements.size());
+    core::OpenModelView.ElementCount = static_cast<int>(elements.size());
 }
 
 struct LoadCheckFixture : ::testing::Test {
     void SetUp() override
     {
         SetModelDisplayDefaults();
-        DisplayRangeMode = "1";
+        DisplayInMemory.RangeMode = "1";
         core::PrintColorMode = 2;
-        core::DrawFlags = 12;
         host = ViewFormVars{"Model"};
         SetViewNodes(host, {{1, 0, 0}, {2, 4, 0}});
         SetViewElements({{1, 1, 2}});
@@ -64,16 +63,10 @@ struct LoadCheckFixture : ::testing::Test {
     }
     void TearDown() override
     {
-        core::ViewNodes.assign(1, core::ViewNodeRec{});
-        core::ViewNodeCount = 0;
-        core::ViewElements.assign(1, core::ViewElementRec{});
-        core::ViewElementCount = 0;
-        core::ViewElementLoads.assign(1, core::MemberLoadRec{});
-        core::ViewElementLoadCount = 0;
-        core::ViewNodalLoads.assign(1, core::NodalLoadRec{});
-        core::ViewNodalLoadCount = 0;
-        core::DrawFlags = 0;
+        core::OpenModelView = core::ViewRecords{};
     }
+    // What the pass does: fit and draw, as a page build hands each diagram.
+    std::int16_t flags = 12;
     ViewFormVars host;
     ui::ScriptedUiPort port;
 };

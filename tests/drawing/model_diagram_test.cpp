@@ -20,32 +20,32 @@ using Kind = RecordingSurface::Kind;
 
 void SetNodes(std::initializer_list<std::array<double, 3>> nodes)  // number, X, Y
 {
-    core::ViewNodes.assign(1, core::ViewNodeRec{});
+    core::OpenModelView.Nodes.assign(1, core::ViewNodeRec{});
     for (const auto& n : nodes) {
         core::ViewNodeRec r;
         r.Node = static_cast<int>(n[0]);
         r.XY = {0, n[1], n[2]};
-        core::ViewNodes.push_back(r);
+        core::OpenModelView.Nodes.push_back(r);
     }
-    core::ViewNodeCount = static_cast<int>(nodes.size());
+    core::OpenModelView.NodeCount = static_cast<int>(nodes.size());
 }
 
 // The default lines of the model and result views, typed by hand.
 void DefaultDisplayLines()
 {
-    ModelDisplayLines = {};
-    ResultDisplayLines = {};
-    DesignDisplayLines = {};
-    ModelDisplayLines[1] = "節点番号,ＭＳ ゴシック(8pt),&H000000,ON";
-    ModelDisplayLines[3] = "節点,1dot,,&H000000,ON";
-    ResultDisplayLines[1] = "節点番号,ＭＳ ゴシック(8pt),&H000000,OFF";
-    ResultDisplayLines[3] = "節点,1dot,,&H000000,ON";
-    ModelDisplayLines[2] = "要素番号,ＭＳ ゴシック(8pt),,ON,0";
-    ModelDisplayLines[4] = "要素,1dot,実線,&H0000FF,ON";
-    ModelDisplayLines[8] = "断面番号,ＭＳ ゴシック(8pt),,ON,1";
-    ResultDisplayLines[2] = "要素番号,ＭＳ ゴシック(8pt),,OFF,0";
-    ResultDisplayLines[4] = "要素,2dot,鎖線,&H808080,ON";
-    ResultDisplayLines[11] = "断面番号,ＭＳ 明朝(9pt)1,,ON,0";
+    DisplayInMemory.Model = {};
+    DisplayInMemory.Result = {};
+    DisplayInMemory.Design = {};
+    DisplayInMemory.Model[1] = "節点番号,ＭＳ ゴシック(8pt),&H000000,ON";
+    DisplayInMemory.Model[3] = "節点,1dot,,&H000000,ON";
+    DisplayInMemory.Result[1] = "節点番号,ＭＳ ゴシック(8pt),&H000000,OFF";
+    DisplayInMemory.Result[3] = "節点,1dot,,&H000000,ON";
+    DisplayInMemory.Model[2] = "要素番号,ＭＳ ゴシック(8pt),,ON,0";
+    DisplayInMemory.Model[4] = "要素,1dot,実線,&H0000FF,ON";
+    DisplayInMemory.Model[8] = "断面番号,ＭＳ ゴシック(8pt),,ON,1";
+    DisplayInMemory.Result[2] = "要素番号,ＭＳ ゴシック(8pt),,OFF,0";
+    DisplayInMemory.Result[4] = "要素,2dot,鎖線,&H808080,ON";
+    DisplayInMemory.Result[11] = "断面番号,ＭＳ 明朝(9pt)1,,ON,0";
 }
 
 struct ModelDiagram : ::testing::Test {
@@ -53,21 +53,20 @@ struct ModelDiagram : ::testing::Test {
     {
         DefaultDisplayLines();
         ViewOpener = "Model";
-        core::ViewElementCount = 0;
-        DisplayRangeMin = {-kSingleMax, -kSingleMax};
-        DisplayRangeMax = {kSingleMax, kSingleMax};
+        core::OpenModelView.ElementCount = 0;
+        DisplayInMemory.RangeMin = {-kSingleMax, -kSingleMax};
+        DisplayInMemory.RangeMax = {kSingleMax, kSingleMax};
         core::CurrentModel.AnalysisType = 1;
         host = ViewFormVars{"Model"};
     }
     void TearDown() override
     {
-        core::ViewNodes.assign(1, core::ViewNodeRec{});
-        core::ViewNodeCount = 0;
-        core::DrawFlags = 0;
+        core::OpenModelView.Nodes.assign(1, core::ViewNodeRec{});
+        core::OpenModelView.NodeCount = 0;
     }
     void Draw(RecordingSurface& s, int type = 1, int layout = 0, int position = 0)
     {
-        DrawModelData(host, s, OpenModelDrawing(), core::DrawnModelOf(core::CurrentModel), type, 0, layout, position);
+        DrawModelData(host, s, OpenModelDrawing(flags), core::ModelUnitsOf(core::CurrentModel), type, 0, layout, position);
     }
     // A plane grid of four nodes, 10 m by 6 m, drawn for a displacement
     // page: in the oblique view.
@@ -75,9 +74,11 @@ struct ModelDiagram : ::testing::Test {
     {
         SetNodes({{1, 0, 0}, {2, 10, 0}, {3, 10, 6}, {4, 0, 6}});
         core::CurrentModel.AnalysisType = 3;
-        core::DrawFlags = 12;
+        flags = 12;
         Draw(s, 2);
     }
+    // What the pass does (1 reload, 4 fit, 8 draw).
+    std::int16_t flags = 0;
     ViewFormVars host;
     ui::ScriptedUiPort port;
 };
@@ -85,7 +86,7 @@ struct ModelDiagram : ::testing::Test {
 TEST_F(ModelDiagram, NoFlagsOrNoNodesTouchNothing)
 {
     SetNodes({{1, 0, 0}, {2, 10, 10}});
-    core::DrawFlags = 0;
+    flags = 0;
     RecordingSurface s;
     host.Vvkei = 42;
     Draw(s);
@@ -93,7 +94,7 @@ TEST_F(ModelDiagram, NoFlagsOrNoNodesTouchNothing)
     EXPECT_EQ(host.Vvkei, 42);
 
     SetNodes({});
-    core::DrawFlags = -1;
+    flags = -1;
     Draw(s);
     EXPECT_TRUE(s.ops.empty());
     EXPECT_EQ(host.Vvkei, 42);
@@ -102,7 +103,7 @@ TEST_F(ModelDiagram, NoFlagsOrNoNodesTouchNothing)
 TEST_F(ModelDiagram, FitAloneClearsFitsAndDrawsNothing)
 {
     SetNodes({{1, 0, 0}, {2, 10, 0}, {3, 10, 10}, {4, 0, 10}});
-    core::DrawFlags = 4;
+    flags = 4;
     RecordingSurface s(4000, 2000);
     Draw(s);
     ASSERT_FALSE(s.ops.empty());
@@ -122,7 +123,7 @@ TEST_F(ModelDiagram, FitAloneClearsFitsAndDrawsNothing)
 TEST_F(ModelDiagram, WithoutTheFitBitTheWindowStays)
 {
     SetNodes({{1, 0, 0}, {2, 10, 10}});
-    core::DrawFlags = 8;
+    flags = 8;
     host.Vxmin = 1, host.Vxmax = 2, host.Vymin = 3, host.Vymax = 4, host.Vvkei = 5;
     RecordingSurface s;
     Draw(s);
@@ -134,7 +135,7 @@ TEST_F(ModelDiagram, WithoutTheFitBitTheWindowStays)
 TEST_F(ModelDiagram, SlenderModelGetsAThirdOfTheLongSpan)
 {
     SetNodes({{1, 0, 0}, {2, 10, 0.5}});
-    core::DrawFlags = 12;
+    flags = 12;
     RecordingSurface s(4000, 2000);
     Draw(s);
     // SpanX 13, SpanY 0.65 ≤ 1.3, so SpanY = 13 / 3; 13/4000 > (13/3)/2000.
@@ -145,7 +146,7 @@ TEST_F(ModelDiagram, SlenderModelGetsAThirdOfTheLongSpan)
 TEST_F(ModelDiagram, NodesOnOneVerticalLineGetTheFixedNarrowExtent)
 {
     SetNodes({{1, 5, 0}, {2, 5, 10}});
-    core::DrawFlags = 12;
+    flags = 12;
     RecordingSurface s(4000, 2000);
     Draw(s);
     EXPECT_EQ(host.tVxmin, -0.1);
@@ -158,9 +159,9 @@ TEST_F(ModelDiagram, NodesOnOneVerticalLineGetTheFixedNarrowExtent)
 TEST_F(ModelDiagram, DisplayRangeBoundsAreInclusive)
 {
     SetNodes({{1, 0, 0}, {2, 10, 0}, {3, 10.001, 0}, {7, -0.5, 3}});
-    DisplayRangeMin[0] = 0;
-    DisplayRangeMax[0] = 10;
-    core::DrawFlags = 12;
+    DisplayInMemory.RangeMin[0] = 0;
+    DisplayInMemory.RangeMax[0] = 10;
+    flags = 12;
     RecordingSurface s;
     Draw(s);
     EXPECT_TRUE(InDisplayRange(host, 1));
@@ -183,13 +184,13 @@ TEST_F(ModelDiagram, AnotherViewDrawnAfterwardsLeavesTheFirstViewsStateAsItWas)
     ASSERT_TRUE(InDisplayRange(host, 3));
     ASSERT_EQ(host.ProjectedNodes.size(), 5u);
 
-    DisplayRangeMax[0] = 5;
+    DisplayInMemory.RangeMax[0] = 5;
     core::CurrentModel.AnalysisType = 1;
     ViewFormVars other{"SelectProject"};
     RecordingSurface t;
     int type = 1;
-    core::DrawFlags = 12;
-    DrawModelData(other, t, OpenModelDrawing(), core::DrawnModelOf(core::CurrentModel), type, 0, 0, 0);
+    flags = 12;
+    DrawModelData(other, t, OpenModelDrawing(flags), core::ModelUnitsOf(core::CurrentModel), type, 0, 0, 0);
     EXPECT_FALSE(InDisplayRange(other, 3));
     EXPECT_TRUE(other.ProjectedNodes.empty());
 
@@ -272,7 +273,7 @@ TEST_F(ModelDiagram, PageCellsOfEveryLayout)
 TEST_F(ModelDiagram, PageFitUsesTheCellAndSetsTheOrigin)
 {
     SetNodes({{1, 0, 0}, {2, 10, 0}, {3, 10, 10}, {4, 0, 10}});
-    core::DrawFlags = 12;
+    flags = 12;
     RecordingSurface page(12000, 16000, "Printer1");
     page.SetOnPage(true);
     Draw(page, 1, 5, 3);
@@ -286,7 +287,7 @@ TEST_F(ModelDiagram, PageFitUsesTheCellAndSetsTheOrigin)
 TEST_F(ModelDiagram, ZeroSizePictureOrBadLayoutEndsInTheTrap)
 {
     SetNodes({{1, 0, 0}, {2, 10, 10}});
-    core::DrawFlags = 12;
+    flags = 12;
     port.Queue(ui::Answer::Ok, 2);
     RecordingSurface s(0, 0);
     Draw(s);
@@ -306,11 +307,11 @@ TEST_F(ModelDiagram, ZeroSizePictureOrBadLayoutEndsInTheTrap)
 TEST_F(ModelDiagram, TypeZeroTakesTheTypeOfTheViewFormItDrawsOn)
 {
     SetNodes({{1, 0, 0}, {2, 10, 10}});
-    core::DrawFlags = 12;
+    flags = 12;
     host.DiagramType = 5;
     RecordingSurface s;
     int type = 0;
-    DrawModelData(host, s, OpenModelDrawing(), core::DrawnModelOf(core::CurrentModel), type, 0, 0, 0);
+    DrawModelData(host, s, OpenModelDrawing(flags), core::ModelUnitsOf(core::CurrentModel), type, 0, 0, 0);
     EXPECT_EQ(type, 5);
 
     // Each view its own: a drawing on another view in between changes nothing.
@@ -318,13 +319,13 @@ TEST_F(ModelDiagram, TypeZeroTakesTheTypeOfTheViewFormItDrawsOn)
     elsewhere.DiagramType = 3;
     host.DiagramType = 2;
     type = 0;
-    DrawModelData(host, s, OpenModelDrawing(), core::DrawnModelOf(core::CurrentModel), type, 0, 0, 0);
+    DrawModelData(host, s, OpenModelDrawing(flags), core::ModelUnitsOf(core::CurrentModel), type, 0, 0, 0);
     EXPECT_EQ(type, 2);
     type = 0;
-    DrawModelData(elsewhere, s, OpenModelDrawing(), core::DrawnModelOf(core::CurrentModel), type, 0, 0, 0);
+    DrawModelData(elsewhere, s, OpenModelDrawing(flags), core::ModelUnitsOf(core::CurrentModel), type, 0, 0, 0);
     EXPECT_EQ(type, 3);
     type = 0;
-    DrawModelData(host, s, OpenModelDrawing(), core::DrawnModelOf(core::CurrentModel), type, 0, 0, 0);
+    DrawModelData(host, s, OpenModelDrawing(flags), core::ModelUnitsOf(core::CurrentModel), type, 0, 0, 0);
     EXPECT_EQ(type, 2);
     EXPECT_TRUE(port.messages.empty());
 }
@@ -358,11 +359,11 @@ struct NodePhase : ModelDiagram {
     void SetUp() override
     {
         ModelDiagram::SetUp();
-        ModelDisplayLines[1] = "節点番号,ＭＳ ゴシック(8pt)3,&H0000FF,ON";
-        ModelDisplayLines[3] = "節点,3dot,,&H00FF00,ON";
+        DisplayInMemory.Model[1] = "節点番号,ＭＳ ゴシック(8pt)3,&H0000FF,ON";
+        DisplayInMemory.Model[3] = "節点,3dot,,&H00FF00,ON";
         SetNodes({{1, 0, 0}, {40000, 10, 10}, {3, 10.001, 5}, {4, 5, -0.001}});
-        core::ViewNodes[1].Code = "110";
-        core::DrawFlags = 8;
+        core::OpenModelView.Nodes[1].Code = "110";
+        flags = 8;
         host.Vxmin = 0, host.Vxmax = 10, host.Vymin = 0, host.Vymax = 10, host.Vvkei = 0.01;
     }
     // The operations from the first node's pen on.
@@ -378,7 +379,7 @@ TEST_F(NodePhase, MarksSupportsAndNumbersInNodeOrderInsideTheWindow)
 {
     RecordingSurface s(6000, 9000);
     int type = 1;
-    DrawModelData(host, s, OpenModelDrawing(), core::DrawnModelOf(core::CurrentModel), type, 0, 0, 0);
+    DrawModelData(host, s, OpenModelDrawing(flags), core::ModelUnitsOf(core::CurrentModel), type, 0, 0, 0);
     ASSERT_TRUE(port.messages.empty());
     std::vector<std::string> seen;
     for (const auto& op : NodeOps(s)) {
@@ -412,10 +413,10 @@ TEST_F(NodePhase, MarksSupportsAndNumbersInNodeOrderInsideTheWindow)
 
 TEST_F(NodePhase, SwitchesOffLeaveMarksSupportsOrNumbersOut)
 {
-    ModelDisplayLines[3] = "節点,3dot,,&H00FF00,OFF";
+    DisplayInMemory.Model[3] = "節点,3dot,,&H00FF00,OFF";
     RecordingSurface s(6000, 9000);
     int type = 1;
-    DrawModelData(host, s, OpenModelDrawing(), core::DrawnModelOf(core::CurrentModel), type, 0, 0, 0);
+    DrawModelData(host, s, OpenModelDrawing(flags), core::ModelUnitsOf(core::CurrentModel), type, 0, 0, 0);
     int lines = 0, numbers = 0;
     for (const auto& op : NodeOps(s)) {
         lines += op.kind == Kind::Line;
@@ -424,10 +425,10 @@ TEST_F(NodePhase, SwitchesOffLeaveMarksSupportsOrNumbersOut)
     EXPECT_EQ(lines, 0);
     EXPECT_EQ(numbers, 2);
 
-    ModelDisplayLines[3] = "節点,3dot,,&H00FF00,ON";
-    ModelDisplayLines[1] = "節点番号,ＭＳ ゴシック(8pt)3,&H0000FF,on";
+    DisplayInMemory.Model[3] = "節点,3dot,,&H00FF00,ON";
+    DisplayInMemory.Model[1] = "節点番号,ＭＳ ゴシック(8pt)3,&H0000FF,on";
     RecordingSurface t(6000, 9000);
-    DrawModelData(host, t, OpenModelDrawing(), core::DrawnModelOf(core::CurrentModel), type, 0, 0, 0);
+    DrawModelData(host, t, OpenModelDrawing(flags), core::ModelUnitsOf(core::CurrentModel), type, 0, 0, 0);
     lines = numbers = 0;
     for (const auto& op : NodeOps(t)) {
         lines += op.kind == Kind::Line;
@@ -439,10 +440,10 @@ TEST_F(NodePhase, SwitchesOffLeaveMarksSupportsOrNumbersOut)
 
 TEST_F(NodePhase, ResultDiagramsUseTheResultLines)
 {
-    ResultDisplayLines[3] = "節点,2dot,,&H00FFFF,ON";
+    DisplayInMemory.Result[3] = "節点,2dot,,&H00FFFF,ON";
     RecordingSurface s(6000, 9000);
     int type = 3;
-    DrawModelData(host, s, OpenModelDrawing(), core::DrawnModelOf(core::CurrentModel), type, 1, 0, 0);
+    DrawModelData(host, s, OpenModelDrawing(flags), core::ModelUnitsOf(core::CurrentModel), type, 1, 0, 0);
     int dots = 0;
     for (const auto& op : s.Of(Kind::Line))
         if (op.x1 == op.x2 && op.y1 == op.y2) dots += op.colour == 0x00FFFF;
@@ -458,15 +459,15 @@ namespace {
 
 void SetElements(std::initializer_list<std::array<int, 4>> elements)  // number, section, I, J
 {
-    core::ViewElements.assign(1, core::ViewElementRec{});
+    core::OpenModelView.Elements.assign(1, core::ViewElementRec{});
     for (const auto& e : elements) {
         core::ViewElementRec r;
         r.Elem = e[0];
         r.Section = e[1];
         r.NodeList = {2, e[2], e[3]};
-        core::ViewElements.push_back(r);
+        core::OpenModelView.Elements.push_back(r);
     }
-    core::ViewElementCount = static_cast<int>(elements.size());
+    core::OpenModelView.ElementCount = static_cast<int>(elements.size());
 }
 
 // The element phase with the window 0..10 m at 0.01 m per twip: device
@@ -475,29 +476,32 @@ struct ElementPhase : ModelDiagram {
     void SetUp() override
     {
         ModelDiagram::SetUp();
-        DesignDisplayLines[1] = "節点番号,ＭＳ ゴシック(8pt),&H000000,OFF";
-        DesignDisplayLines[2] = "要素番号,ＭＳ ゴシック(8pt),,ON,0";
-        DesignDisplayLines[3] = "節点,1dot,,&H000000,OFF";
-        DesignDisplayLines[5] = "1.0,,1dot,実線,&H0000FF,ON";
-        DesignDisplayLines[6] = "0.9,1.0,1dot,実線,&H00FFFF,ON";
-        DesignDisplayLines[7] = "0.5,0.9,1dot,実線,&H00FF00,ON";
-        DesignDisplayLines[8] = "0.3,0.5,1dot,実線,&HFF0000,ON";
-        DesignDisplayLines[9] = "0.0,0.3,1dot,実線,&H000000,ON";
-        DesignDisplayLines[10] = "0.0,,1dot,実線,&H000000,ON";
-        DesignDisplayLines[11] = "断面番号,ＭＳ ゴシック(8pt),,ON,0";
-        ModelDisplayLines[1] = "節点番号,ＭＳ ゴシック(8pt),&H000000,OFF";
-        ModelDisplayLines[3] = "節点,1dot,,&H000000,OFF";
-        core::DrawFlags = 8;
+        DisplayInMemory.Design[1] = "節点番号,ＭＳ ゴシック(8pt),&H000000,OFF";
+        DisplayInMemory.Design[2] = "要素番号,ＭＳ ゴシック(8pt),,ON,0";
+        DisplayInMemory.Design[3] = "節点,1dot,,&H000000,OFF";
+        DisplayInMemory.Design[5] = "1.0,,1dot,実線,&H0000FF,ON";
+        DisplayInMemory.Design[6] = "0.9,1.0,1dot,実線,&H00FFFF,ON";
+        DisplayInMemory.Design[7] = "0.5,0.9,1dot,実線,&H00FF00,ON";
+        DisplayInMemory.Design[8] = "0.3,0.5,1dot,実線,&HFF0000,ON";
+        DisplayInMemory.Design[9] = "0.0,0.3,1dot,実線,&H000000,ON";
+        DisplayInMemory.Design[10] = "0.0,,1dot,実線,&H000000,ON";
+        DisplayInMemory.Design[11] = "断面番号,ＭＳ ゴシック(8pt),,ON,0";
+        DisplayInMemory.Model[1] = "節点番号,ＭＳ ゴシック(8pt),&H000000,OFF";
+        DisplayInMemory.Model[3] = "節点,1dot,,&H000000,OFF";
+        flags = 8;
         host.Vxmin = 0, host.Vxmax = 10, host.Vymin = 0, host.Vymax = 10, host.Vvkei = 0.01;
     }
     void TearDown() override
     {
-        core::ViewElements.assign(1, core::ViewElementRec{});
-        core::ViewElementCount = 0;
+        core::OpenModelView.Elements.assign(1, core::ViewElementRec{});
+        core::OpenModelView.ElementCount = 0;
         ModelDiagram::TearDown();
     }
     RecordingSurface s{6000, 9000};
-    void DrawIt(int type = 1) { DrawModelData(host, s, OpenModelDrawing(), core::DrawnModelOf(core::CurrentModel), type, 0, 0, 0); }
+    void DrawIt(int type = 1)
+    {
+        DrawModelData(host, s, OpenModelDrawing(flags), core::ModelUnitsOf(core::CurrentModel), type, 0, 0, 0);
+    }
     // The element lines (not the dots) and the texts.
     std::vector<RecordingSurface::Op> Lines() const
     {
@@ -532,7 +536,7 @@ TEST_F(ElementPhase, SteelViewDrawsThreePiecesInTheirBandsAndNumbersInTheWorst)
     };
     for (const Case& c : cases) {
         SetElements({{3, 9, 1, 2}});
-        core::ViewElements[1].SteelRatio = {0, c.ratios[0], c.ratios[1], c.ratios[2]};
+        core::OpenModelView.Elements[1].SteelRatio = {0, c.ratios[0], c.ratios[1], c.ratios[2]};
         s.ops.clear();
         DrawIt();
         const auto lines = Lines();
@@ -556,14 +560,14 @@ TEST_F(ElementPhase, SteelViewDrawsThreePiecesInTheirBandsAndNumbersInTheWorst)
 TEST_F(ElementPhase, RcViewDrawsAMemberThatIsNotSatisfiedInTheHighestBandAndTheOthersInTheBandOfNoRatio)
 {
     ViewOpener = "DesListRC";
-    ModelDisplayLines[2] = "要素番号,ＭＳ ゴシック(8pt),,ON,0";
-    ModelDisplayLines[4] = "要素,1dot,実線,&H0000FF,ON";
-    DesignDisplayLines[10] = "0.0,,1dot,実線,&H808080,ON";
+    DisplayInMemory.Model[2] = "要素番号,ＭＳ ゴシック(8pt),,ON,0";
+    DisplayInMemory.Model[4] = "要素,1dot,実線,&H0000FF,ON";
+    DisplayInMemory.Design[10] = "0.0,,1dot,実線,&H808080,ON";
     SetNodes({{1, 0, 0}, {2, 8, 0}, {3, 0, 5}, {4, 8, 5}});
     SetElements({{1, 9, 1, 2}, {2, 9, 3, 4}, {3, 9, 1, 3}});
-    core::ViewElements[1].RcRatio = 0.35;  // satisfied
-    core::ViewElements[2].RcRatio = -0.2;  // its design states a failure
-    core::ViewElements[3].RcRatio = 0;     // not designed
+    core::OpenModelView.Elements[1].RcRatio = 0.35;  // satisfied
+    core::OpenModelView.Elements[2].RcRatio = -0.2;  // its design states a failure
+    core::OpenModelView.Elements[3].RcRatio = 0;     // not designed
     DrawIt();
     const auto lines = Lines();
     ASSERT_EQ(lines.size(), 3u);
@@ -614,7 +618,7 @@ TEST_F(ElementPhase, NumbersMoveTowardsTheUpperEndOrLeftAndSectionNumbersSitOnTh
     }
 
     // Section numbers off: the element number on the midpoint.
-    ModelDisplayLines[8] = "断面番号,ＭＳ ゴシック(8pt),,OFF,1";
+    DisplayInMemory.Model[8] = "断面番号,ＭＳ ゴシック(8pt),,OFF,1";
     s.ops.clear();
     DrawIt();
     const auto only = Texts();
@@ -666,23 +670,23 @@ TEST_F(ElementPhase, MissingNodesZeroLengthAndTheDisplayRange)
     EXPECT_EQ(Texts().size(), 2u);  // numbers of element 8 only
 
     // Mode "1": an end out of the display range hides the element; else both must be out.
-    DisplayRangeMax[0] = 4;
+    DisplayInMemory.RangeMax[0] = 4;
     SetElements({{8, 1, 1, 2}});
     port.messages.clear();
     s.ops.clear();
-    DisplayRangeMode = "1";
+    DisplayInMemory.RangeMode = "1";
     DrawIt();
     EXPECT_EQ(Lines().size(), 0u);
     s.ops.clear();
-    DisplayRangeMode = "0";
+    DisplayInMemory.RangeMode = "0";
     DrawIt();
     EXPECT_EQ(Lines().size(), 1u);
-    DisplayRangeMode = "1";
+    DisplayInMemory.RangeMode = "1";
 }
 
 TEST_F(ElementPhase, CirclesAndBoxesAroundNumbersWithTheirPens)
 {
-    ModelDisplayLines[2] = "要素番号,ＭＳ ゴシック(8pt),,ON,1";
+    DisplayInMemory.Model[2] = "要素番号,ＭＳ ゴシック(8pt),,ON,1";
     SetNodes({{1, 0, 0}, {2, 8, 0}});
     SetElements({{1, 2, 1, 2}});
     DrawIt();
@@ -717,7 +721,7 @@ TEST_F(ElementPhase, LargeNodeNumbersDrawAndTheThumbnailShowsLinesOnly)
 
 TEST_F(ElementPhase, PageCirclesUseAPenOfTwo)
 {
-    ModelDisplayLines[2] = "要素番号,ＭＳ ゴシック(8pt),,ON,1";
+    DisplayInMemory.Model[2] = "要素番号,ＭＳ ゴシック(8pt),,ON,1";
     SetNodes({{1, 0, 0}, {2, 8, 0}});
     SetElements({{1, 2, 1, 2}});
     s.SetOnPage(true);
@@ -756,11 +760,11 @@ TEST_F(ModelDiagram, TallNodeNumbersGetRoomBelowTheTitleLine)
 {
     SetNodes({{1, 0, 0}, {2, 6, 0}, {3, 12, 0}, {4, 0, 3.5}, {5, 6, 3.5}, {6, 12, 3.5}, {7, 0, 7}, {8, 6, 7},
               {9, 12, 7}});
-    core::DrawFlags = 12;
+    flags = 12;
     host.DiagramType = 0;
     for (const int points : {8, 16}) {
         SCOPED_TRACE(std::to_string(points) + " points");
-        ModelDisplayLines[1] = "節点番号,ＭＳ ゴシック(" + std::to_string(points) + "pt),&H000000,ON";
+        DisplayInMemory.Model[1] = "節点番号,ＭＳ ゴシック(" + std::to_string(points) + "pt),&H000000,ON";
         RecordingSurface s(6000, 2400);
         Draw(s, 0);
         EXPECT_TRUE(port.messages.empty());
@@ -795,35 +799,35 @@ TEST_F(ModelDiagram, TallNodeNumbersGetRoomBelowTheTitleLine)
 // over the whole height of the frame.
 TEST_F(ModelDiagram, ATallFramesNumbersLeaveTheTitleLineAndOneAnotherClear)
 {
-    ModelDisplayLines[2] = "要素番号,ＭＳ ゴシック(8pt),,ON,1";
-    core::ViewNodes.assign(1, core::ViewNodeRec{});
+    DisplayInMemory.Model[2] = "要素番号,ＭＳ ゴシック(8pt),,ON,1";
+    core::OpenModelView.Nodes.assign(1, core::ViewNodeRec{});
     for (int level = 0; level < 220; ++level)
         for (int c = 0; c < 12; ++c) {
             core::ViewNodeRec n;
             n.Node = level * 12 + c + 1;
             n.XY = {0, 6.0 * c, 3.5 * level / 3};
-            core::ViewNodes.push_back(n);
+            core::OpenModelView.Nodes.push_back(n);
         }
-    core::ViewNodeCount = 2640;
-    core::ViewElements.assign(1, core::ViewElementRec{});
+    core::OpenModelView.NodeCount = 2640;
+    core::OpenModelView.Elements.assign(1, core::ViewElementRec{});
     auto add = [](int i, int j) {
         core::ViewElementRec e;
-        e.Elem = static_cast<int>(core::ViewElements.size());
+        e.Elem = static_cast<int>(core::OpenModelView.Elements.size());
         e.Section = 1;
         e.NodeList = {2, i, j};
-        core::ViewElements.push_back(e);
+        core::OpenModelView.Elements.push_back(e);
     };
     for (int level = 1; level < 220; ++level) {
         for (int c = 0; c < 12; ++c) add((level - 1) * 12 + c + 1, level * 12 + c + 1);
         if (level % 3 == 0)
             for (int c = 0; c < 11; ++c) add(level * 12 + c + 1, level * 12 + c + 2);
     }
-    core::ViewElementCount = static_cast<int>(core::ViewElements.size()) - 1;
-    core::DrawFlags = 12;
+    core::OpenModelView.ElementCount = static_cast<int>(core::OpenModelView.Elements.size()) - 1;
+    flags = 12;
     EmSurface s(15000, 6000);
     int type = 0;
     host.DiagramType = 0;
-    DrawModelData(host, s, OpenModelDrawing(), core::DrawnModelOf(core::CurrentModel), type, 0, 0, 0);
+    DrawModelData(host, s, OpenModelDrawing(flags), core::ModelUnitsOf(core::CurrentModel), type, 0, 0, 0);
     EXPECT_TRUE(port.messages.empty());
 
     // The title's box and each number's (its text with the circle or box
@@ -866,8 +870,8 @@ TEST_F(ModelDiagram, ATallFramesNumbersLeaveTheTitleLineAndOneAnotherClear)
     const double frameTop = WorldToDeviceY(host, host.tVymax), frameBottom = WorldToDeviceY(host, host.tVymin);
     EXPECT_LT(top, frameTop + 0.1 * (frameBottom - frameTop));
     EXPECT_GT(bottom, frameBottom - 0.1 * (frameBottom - frameTop));
-    core::ViewElements.assign(1, core::ViewElementRec{});
-    core::ViewElementCount = 0;
+    core::OpenModelView.Elements.assign(1, core::ViewElementRec{});
+    core::OpenModelView.ElementCount = 0;
 }
 
 }  // namespace

@@ -21,43 +21,42 @@ using Kind = RecordingSurface::Kind;
 struct ModelStylesTest : ::testing::Test {
     void SetUp() override
     {
-        ModelDisplayLines = {};
-        ResultDisplayLines = {};
-        DesignDisplayLines = {};
-        ModelDisplayLines[1] = "節点番号,ＭＳ ゴシック(8pt),&H000000,OFF";
-        ModelDisplayLines[3] = "節点,1dot,,&H000000,ON";
-        ResultDisplayLines[1] = "節点番号,ＭＳ ゴシック(8pt),&H000000,OFF";
-        ResultDisplayLines[3] = "節点,1dot,,&H000000,ON";
-        ModelDisplayLines[2] = "要素番号,ＭＳ ゴシック(8pt),,ON,0";
-        ModelDisplayLines[4] = "要素,1dot,実線,&H0000FF,ON";
-        ModelDisplayLines[8] = "断面番号,ＭＳ ゴシック(8pt),,ON,1";
-        ResultDisplayLines[2] = "要素番号,ＭＳ ゴシック(8pt),,OFF,0";
-        ResultDisplayLines[4] = "要素,2dot,鎖線,&H808080,ON";
-        ResultDisplayLines[11] = "断面番号,ＭＳ 明朝(9pt)1,,ON,0";
+        DisplayInMemory.Model = {};
+        DisplayInMemory.Result = {};
+        DisplayInMemory.Design = {};
+        DisplayInMemory.Model[1] = "節点番号,ＭＳ ゴシック(8pt),&H000000,OFF";
+        DisplayInMemory.Model[3] = "節点,1dot,,&H000000,ON";
+        DisplayInMemory.Result[1] = "節点番号,ＭＳ ゴシック(8pt),&H000000,OFF";
+        DisplayInMemory.Result[3] = "節点,1dot,,&H000000,ON";
+        DisplayInMemory.Model[2] = "要素番号,ＭＳ ゴシック(8pt),,ON,0";
+        DisplayInMemory.Model[4] = "要素,1dot,実線,&H0000FF,ON";
+        DisplayInMemory.Model[8] = "断面番号,ＭＳ ゴシック(8pt),,ON,1";
+        DisplayInMemory.Result[2] = "要素番号,ＭＳ ゴシック(8pt),,OFF,0";
+        DisplayInMemory.Result[4] = "要素,2dot,鎖線,&H808080,ON";
+        DisplayInMemory.Result[11] = "断面番号,ＭＳ 明朝(9pt)1,,ON,0";
         ViewOpener = "Model";
         core::CurrentModel.Title = "門型 フレーム";
         core::CurrentModel.OutputUnits = 1;
         core::ModelFile = "FRAME1";
-        core::ViewNodes.assign(1, core::ViewNodeRec{});
+        core::OpenModelView.Nodes.assign(1, core::ViewNodeRec{});
         for (auto [x, y] : {std::pair{0.0, 0.0}, {10.0, 0.0}, {10.0, 10.0}, {0.0, 10.0}}) {
             core::ViewNodeRec r;
-            r.Node = static_cast<int>(core::ViewNodes.size());
+            r.Node = static_cast<int>(core::OpenModelView.Nodes.size());
             r.XY = {0, x, y};
-            core::ViewNodes.push_back(r);
+            core::OpenModelView.Nodes.push_back(r);
         }
-        core::ViewNodeCount = 4;
+        core::OpenModelView.NodeCount = 4;
         // Four elements without end nodes: counted for the number radius, never drawn.
-        core::ViewElements.assign(5, core::ViewElementRec{});
-        core::ViewElementCount = 4;
+        core::OpenModelView.Elements.assign(5, core::ViewElementRec{});
+        core::OpenModelView.ElementCount = 4;
         host = ViewFormVars{"Model"};
     }
     void TearDown() override
     {
-        core::ViewNodes.assign(1, core::ViewNodeRec{});
-        core::ViewNodeCount = 0;
-        core::ViewElements.assign(1, core::ViewElementRec{});
-        core::ViewElementCount = 0;
-        core::DrawFlags = 0;
+        core::OpenModelView.Nodes.assign(1, core::ViewNodeRec{});
+        core::OpenModelView.NodeCount = 0;
+        core::OpenModelView.Elements.assign(1, core::ViewElementRec{});
+        core::OpenModelView.ElementCount = 0;
         ViewOpener.clear();
         core::CurrentModel.Title.clear();
         core::ModelFile.clear();
@@ -79,17 +78,16 @@ TEST_F(ModelStylesTest, CaptionsNameTheDiagramLoadCaseAndUnit)
     };
     for (const Case& c : cases) {
         core::CurrentModel.OutputUnits = static_cast<std::int16_t>(c.units);
-        EXPECT_EQ(DiagramCaption(core::DrawnModelOf(core::CurrentModel), c.type, c.lc), c.text);
+        EXPECT_EQ(DiagramCaption(core::ModelUnitsOf(core::CurrentModel), c.type, c.lc), c.text);
     }
-    EXPECT_EQ(ModelTitleText(core::DrawnModelOf(core::CurrentModel)), "タイトル：門型フレーム   (FRAME1)");
+    EXPECT_EQ(ModelTitleText(core::ModelUnitsOf(core::CurrentModel)), "タイトル：門型フレーム   (FRAME1)");
 }
 
 TEST_F(ModelStylesTest, ScreenShowsTheTitleAboveAndTheCaptionBelowTheModel)
 {
-    core::DrawFlags = 12;
     RecordingSurface s(4000, 2000);
     int type = 5;
-    DrawModelData(host, s, OpenModelDrawing(), core::DrawnModelOf(core::CurrentModel), type, 12, 0, 0);
+    DrawModelData(host, s, OpenModelDrawing(12), core::ModelUnitsOf(core::CurrentModel), type, 12, 0, 0);
     ASSERT_TRUE(port.messages.empty());
     const auto texts = s.Of(Kind::Text);
     ASSERT_EQ(texts.size(), 2u);
@@ -116,11 +114,10 @@ TEST_F(ModelStylesTest, ANarrowWindowShrinksTheTitleAndKeepsItsBeginning)
     } cases[] = {{250, 0, 6}, {4000, 2000 - 165, 8}};  // 8: the node numbers' font
     for (const Case& c : cases) {
         SCOPED_TRACE(c.width);
-        core::DrawFlags = 12;
         RecordingSurface s(c.width, 2000);
         int type = 0;
         host.DiagramType = 0;
-        DrawModelData(host, s, OpenModelDrawing(), core::DrawnModelOf(core::CurrentModel), type, 1, 0, 0);
+        DrawModelData(host, s, OpenModelDrawing(12), core::ModelUnitsOf(core::CurrentModel), type, 1, 0, 0);
         ASSERT_TRUE(port.messages.empty());
         const auto texts = s.Of(Kind::Text);
         ASSERT_FALSE(texts.empty());
@@ -134,23 +131,21 @@ TEST_F(ModelStylesTest, ANarrowWindowShrinksTheTitleAndKeepsItsBeginning)
 
 TEST_F(ModelStylesTest, TypeZeroPageShowsNeitherTitleNorCaption)
 {
-    core::DrawFlags = 12;
     RecordingSurface page(12000, 16000, "Printer1");
     page.SetOnPage(true);
     int type = 0;
     host.DiagramType = 0;
-    DrawModelData(host, page, OpenModelDrawing(), core::DrawnModelOf(core::CurrentModel), type, 1, 0, 0);
+    DrawModelData(host, page, OpenModelDrawing(12), core::ModelUnitsOf(core::CurrentModel), type, 1, 0, 0);
     EXPECT_TRUE(port.messages.empty());
     EXPECT_TRUE(page.Of(Kind::Text).empty());
 }
 
 TEST_F(ModelStylesTest, PageFontsShrinkInHalfPointsAndStopAtFiveAndAHalf)
 {
-    core::DrawFlags = 12;
     RecordingSurface page(3000, 3000, "Printer1");  // a 732-twip cell: nothing fits
     page.SetOnPage(true);
     int type = 5;
-    DrawModelData(host, page, OpenModelDrawing(), core::DrawnModelOf(core::CurrentModel), type, 12, 0, 0);
+    DrawModelData(host, page, OpenModelDrawing(12), core::ModelUnitsOf(core::CurrentModel), type, 12, 0, 0);
     ASSERT_TRUE(port.messages.empty());
     std::vector<double> sizes;
     for (const auto& op : page.Of(Kind::FontSize)) sizes.push_back(op.value);
@@ -177,7 +172,7 @@ TEST_F(ModelStylesTest, PageFontsShrinkInHalfPointsAndStopAtFiveAndAHalf)
 TEST_F(ModelStylesTest, StyleTablePerView)
 {
     RecordingSurface s;
-    ModelStyles m = ReadModelStyles(s, OpenModelDrawing(), 0);
+    ModelStyles m = ReadModelStyles(s, OpenModelDrawing(12), 0);
     EXPECT_EQ(m.StyleLineWidth[0], 1);
     EXPECT_EQ(m.StyleLineType[0], 0);
     EXPECT_EQ(m.StyleColor[0], 255);
@@ -189,7 +184,7 @@ TEST_F(ModelStylesTest, StyleTablePerView)
     EXPECT_EQ(m.ElemNumberCircled, 0);
     EXPECT_EQ(m.SectNumberBoxed, 1);
 
-    ModelStyles r = ReadModelStyles(s, OpenModelDrawing(), 5);
+    ModelStyles r = ReadModelStyles(s, OpenModelDrawing(12), 5);
     EXPECT_EQ(r.StyleLineWidth[0], 1);  // 2dot 鎖線 draws one dot wide
     EXPECT_EQ(r.StyleLineType[0], 1);
     EXPECT_EQ(r.StyleColor[0], 0x808080);
@@ -200,19 +195,19 @@ TEST_F(ModelStylesTest, StyleTablePerView)
     EXPECT_EQ(r.SectNumberBoxed, 0);
 
     ViewOpener = "SelectProject";
-    ModelStyles b = ReadModelStyles(s, OpenModelDrawing(), 0);
+    ModelStyles b = ReadModelStyles(s, OpenModelDrawing(12), 0);
     EXPECT_FALSE(b.ShowFlags[2]);
     EXPECT_FALSE(b.ShowFlags[5]);
     EXPECT_TRUE(b.ShowFlags[4]);
 
     ViewOpener = "DesListS";
-    DesignDisplayLines[2] = "要素番号,ＭＳ ゴシック(8pt),,ON,1";
-    DesignDisplayLines[11] = "断面番号,ＭＳ ゴシック(8pt),,OFF,0";
+    DisplayInMemory.Design[2] = "要素番号,ＭＳ ゴシック(8pt),,ON,1";
+    DisplayInMemory.Design[11] = "断面番号,ＭＳ ゴシック(8pt),,OFF,0";
     const char* bands[] = {"0,0.1,1dot,実線,&H000001,OFF", "0,0.2,1dot,実線,&H000002,OFF",
                            "0,0.3,1dot,実線,&H000003,OFF", "0,0.4,1dot,実線,&H000004,OFF",
                            "0,0.5,1dot,実線,&H000005,OFF", "0,0.6,1dot,実線,&H000006,OFF"};
-    for (int k = 1; k <= 6; ++k) DesignDisplayLines[static_cast<std::size_t>(k + 4)] = bands[k - 1];
-    ModelStyles d = ReadModelStyles(s, OpenModelDrawing(), 0);
+    for (int k = 1; k <= 6; ++k) DisplayInMemory.Design[static_cast<std::size_t>(k + 4)] = bands[k - 1];
+    ModelStyles d = ReadModelStyles(s, OpenModelDrawing(12), 0);
     EXPECT_EQ(d.BandUpper[1], 100000);
     EXPECT_DOUBLE_EQ(d.BandUpper[3], 0.3);
     EXPECT_EQ(d.BandUpper[6], 0);
@@ -227,7 +222,7 @@ TEST_F(ModelStylesTest, MonochromePageBlackensTheStyleColours)
     core::PrintColorMode = 1;
     RecordingSurface page(12000, 16000, "Printer1");
     page.SetOnPage(true);
-    EXPECT_EQ(ReadModelStyles(page, OpenModelDrawing(), 0).StyleColor[0], 0);
+    EXPECT_EQ(ReadModelStyles(page, OpenModelDrawing(12), 0).StyleColor[0], 0);
 }
 
 TEST(NumberRadius, ByElementCount)

@@ -30,9 +30,9 @@ struct NodalLoads : LoadCheckFixture {
     }
     void SetLoads(std::initializer_list<core::NodalLoadRec> loads)
     {
-        core::ViewNodalLoads.assign(1, core::NodalLoadRec{});
-        for (const auto& l : loads) core::ViewNodalLoads.push_back(l);
-        core::ViewNodalLoadCount = static_cast<int>(loads.size());
+        core::OpenModelView.NodalLoads.assign(1, core::NodalLoadRec{});
+        for (const auto& l : loads) core::OpenModelView.NodalLoads.push_back(l);
+        core::OpenModelView.NodalLoadCount = static_cast<int>(loads.size());
     }
     static core::NodalLoadRec Load(int node, double P1, double P2, double P3, int loadCase = 1)
     {
@@ -42,7 +42,7 @@ struct NodalLoads : LoadCheckFixture {
     RecordingSurface Draw(int loadCase = 1)
     {
         RecordingSurface s(3000, 2000);
-        DrawNodalForceData(host, s, OpenModelDrawing(), 1, loadCase);
+        DrawNodalForceData(host, s, OpenModelDrawing(flags), 1, loadCase);
         return s;
     }
     // A text expected with its anchor point, angle and anchor: the start
@@ -64,7 +64,7 @@ struct NodalLoads : LoadCheckFixture {
 TEST_F(NodalLoads, WithoutTheDrawBitNothingIsDrawn)
 {
     SetLoads({Load(3, 3, -4, 1)});
-    core::DrawFlags = 4;
+    flags = 4;
     const RecordingSurface s = Draw();
     EXPECT_TRUE(s.ops.empty());
     EXPECT_TRUE(port.messages.empty());
@@ -222,7 +222,7 @@ TEST_F(NodalLoads, PlaneGridShowsOnlyTheComponentsThatAreSet)
 
 TEST_F(NodalLoads, ValueSwitchOffLeavesTheSymbolsAlone)
 {
-    ModelDisplayLines[7] = "節点荷重,ＭＳ ゴシック(8pt),,OFF";
+    DisplayInMemory.Model[7] = "節点荷重,ＭＳ ゴシック(8pt),,OFF";
     SetLoads({Load(3, 3, -4, 2)});
     const RecordingSurface s = Draw();
     EXPECT_EQ(Lines(s).size(), 7u + 5);
@@ -232,7 +232,7 @@ TEST_F(NodalLoads, ValueSwitchOffLeavesTheSymbolsAlone)
 
 TEST_F(NodalLoads, ValueFontWithItsOwnColourWritesTheValuesInIt)
 {
-    ModelDisplayLines[7] = "節点荷重,ＭＳ ゴシック(8pt),&HFF0000,ON";
+    DisplayInMemory.Model[7] = "節点荷重,ＭＳ ゴシック(8pt),&HFF0000,ON";
     SetLoads({Load(3, 0, -2.5, 2)});
     const RecordingSurface s = Draw();
     const auto texts = s.Of(Kind::Text);
@@ -299,7 +299,7 @@ TEST_F(NodalLoads, MonochromePageDrawsInBlack)
     SetLoads({Load(3, 0, 0, 2)});
     RecordingSurface page(3000, 2000, "Printer1");
     page.SetOnPage(true);
-    DrawNodalForceData(host, page, OpenModelDrawing(), 1, 1);
+    DrawNodalForceData(host, page, OpenModelDrawing(flags), 1, 1);
     for (const auto& l : page.Of(Kind::Line)) EXPECT_EQ(l.colour, 0);
     ASSERT_EQ(page.Of(Kind::Text).size(), 1u);
     EXPECT_EQ(page.Of(Kind::Text)[0].colour, 0);
@@ -308,7 +308,7 @@ TEST_F(NodalLoads, MonochromePageDrawsInBlack)
 TEST_F(NodalLoads, ErrorsEndThePassWithTheMessageAndKeepWhatWasDrawn)
 {
     port.Queue(ui::Answer::Ok, 1);
-    ModelDisplayLines[7] = "節点荷重,ＭＳ ゴシック,,ON";  // no size: a bad font
+    DisplayInMemory.Model[7] = "節点荷重,ＭＳ ゴシック,,ON";  // no size: a bad font
     SetLoads({Load(3, 3, 0, 0)});
     const RecordingSurface s = Draw();
     ASSERT_EQ(port.messages.size(), 1u);

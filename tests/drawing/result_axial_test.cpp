@@ -23,7 +23,7 @@ TEST_F(AxialDiagram, TensionGivesTheOutlineAndFourLinesStraightAcrossReadPositiv
     Stress(1, 1).Ni = -3;
     Stress(1, 1).Nj = 3;
     RecordingSurface s;
-    DrawNormalData(host, s, OpenModelDrawing(), Results, 3, 1);
+    DrawNormalData(host, s, OpenModelDrawing(flags), Results, 3, 1);
 
     const auto lines = s.Of(Kind::Line);
     ASSERT_EQ(lines.size(), 8u);
@@ -53,7 +53,7 @@ TEST_F(AxialDiagram, CompressionGivesTheOutlineAndThreeDiagonalsReadNegative)
     Stress(1, 1).Ni = 3;
     Stress(1, 1).Nj = -3;
     RecordingSurface s;
-    DrawNormalData(host, s, OpenModelDrawing(), Results, 3, 1);
+    DrawNormalData(host, s, OpenModelDrawing(flags), Results, 3, 1);
 
     const auto lines = s.Of(Kind::Line);
     ASSERT_EQ(lines.size(), 7u);
@@ -89,7 +89,7 @@ TEST_F(AxialDiagram, EachEndReadsItsOwnForceWhicheverWayTheMemberIsDrawn)
         Stress(1, 1).Ni = c.Ni;
         Stress(1, 1).Nj = c.Nj;
         RecordingSurface s;
-        DrawNormalData(host, s, OpenModelDrawing(), Results, 3, 1);
+        DrawNormalData(host, s, OpenModelDrawing(flags), Results, 3, 1);
         EXPECT_EQ(Texts(s), c.labels) << c.name;
         const bool tension = c.Nj - c.Ni >= 0;
         EXPECT_EQ(s.Of(Kind::Line).size(), tension ? 8u : 7u) << c.name;
@@ -105,14 +105,14 @@ TEST_F(AxialDiagram, MonochromePageDrawsBothBandsBlack)
         Stress(1, 1).Nj = 3 * sign;
         RecordingSurface s;
         s.SetOnPage(true);
-        DrawNormalData(host, s, OpenModelDrawing(), Results, 3, 1);
+        DrawNormalData(host, s, OpenModelDrawing(flags), Results, 3, 1);
         ASSERT_FALSE(s.Of(Kind::Line).empty());
         for (const Op& l : s.Of(Kind::Line)) EXPECT_EQ(l.colour, 0);
         for (const Op& t : s.Of(Kind::Text)) EXPECT_EQ(t.colour, 0);
     }
     core::PrintColorMode = 2;
     RecordingSurface colour;
-    DrawNormalData(host, colour, OpenModelDrawing(), Results, 3, 1);
+    DrawNormalData(host, colour, OpenModelDrawing(flags), Results, 3, 1);
     EXPECT_EQ(colour.Of(Kind::Line)[0].colour, 0xFF);
 }
 
@@ -125,7 +125,7 @@ TEST_F(AxialDiagram, DifferentEndForcesGiveATrapezoid)
     Stress(1, 1).Ni = -1;
     Stress(1, 1).Nj = 3;
     RecordingSurface s;
-    DrawNormalData(host, s, OpenModelDrawing(), Results, 3, 1);
+    DrawNormalData(host, s, OpenModelDrawing(flags), Results, 3, 1);
     const auto lines = s.Of(Kind::Line);
     ASSERT_EQ(lines.size(), 8u) << "N(J) − N(I) = 4: straight across";
     const double h = 100 * 2.84 / 3 / 2;  // start half width in twips
@@ -141,7 +141,7 @@ TEST_F(AxialDiagram, ZeroForcesGiveABandOfWidthZeroWithoutLabels)
 {
     StressRows({1});
     RecordingSurface s;
-    DrawNormalData(host, s, OpenModelDrawing(), Results, 3, 1);
+    DrawNormalData(host, s, OpenModelDrawing(flags), Results, 3, 1);
     const auto lines = s.Of(Kind::Line);
     ASSERT_EQ(lines.size(), 8u);
     for (const Op& l : lines) {
@@ -160,11 +160,11 @@ TEST_F(AxialDiagram, ShortBandGetsOneStep)
     Stress(1, 1).Ni = 1;
     Stress(1, 1).Nj = 2;
     RecordingSurface across;
-    DrawNormalData(host, across, OpenModelDrawing(), Results, 3, 1);
+    DrawNormalData(host, across, OpenModelDrawing(flags), Results, 3, 1);
     EXPECT_EQ(across.Of(Kind::Line).size(), 6u) << "tension: outline and its two end lines";
     Stress(1, 1).Nj = 0;
     RecordingSurface diagonal;
-    DrawNormalData(host, diagonal, OpenModelDrawing(), Results, 3, 1);
+    DrawNormalData(host, diagonal, OpenModelDrawing(flags), Results, 3, 1);
     EXPECT_EQ(diagonal.Of(Kind::Line).size(), 5u) << "compression: outline and one diagonal";
 }
 
@@ -175,7 +175,7 @@ TEST_F(AxialDiagram, NearlyVerticalMemberHasItsLabelsAtNinetyDegrees)
     Stress(1, 1).Ni = -3;
     Stress(1, 1).Nj = -3;
     RecordingSurface s;
-    DrawNormalData(host, s, OpenModelDrawing(), Results, 3, 1);
+    DrawNormalData(host, s, OpenModelDrawing(flags), Results, 3, 1);
     const auto texts = s.Of(Kind::Text);
     ASSERT_EQ(texts.size(), 2u);
     EXPECT_EQ(texts[0].value, 90);

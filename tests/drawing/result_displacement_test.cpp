@@ -16,7 +16,7 @@ TEST_F(DisplacementDiagram, FrameMembersJoinTheirDisplacedNodes)
     DisplacementRows({1, 2});
     Displacement(2, 1) = {1, -2, 0.5};
     RecordingSurface s;
-    DrawDisplacementData(host, s, OpenModelDrawing(), Results, 2, 1);
+    DrawDisplacementData(host, s, OpenModelDrawing(flags), Results, 2, 1);
     const auto lines = s.Of(Kind::Line);
     ASSERT_EQ(lines.size(), 1u);
     ExpectLine(lines[0], {100, 300}, {642, 584}, "displaced member");
@@ -30,7 +30,7 @@ TEST_F(DisplacementDiagram, RotationAloneLeavesTheNodeInPlace)
     DisplacementRows({1, 2});
     Displacement(2, 1).D3 = 0.01;
     RecordingSurface s;
-    DrawDisplacementData(host, s, OpenModelDrawing(), Results, 2, 1);
+    DrawDisplacementData(host, s, OpenModelDrawing(flags), Results, 2, 1);
     ASSERT_EQ(s.Of(Kind::Line).size(), 1u);
     ExpectLine(s.Of(Kind::Line)[0], {100, 300}, {500, 300}, "member in place");
 }
@@ -50,14 +50,14 @@ TEST_F(DisplacementDiagram, PlaneGridIsDrawnInTheObliqueViewWithRaisedNodes)
     DisplacementRows({1, 2});
     Displacement(2, 1) = {-2, 100, 100};
     RecordingSurface s;
-    DrawDisplacementData(host, s, OpenModelDrawing(), Results, 2, 1);
+    DrawDisplacementData(host, s, OpenModelDrawing(flags), Results, 2, 1);
     ASSERT_EQ(s.Of(Kind::Line).size(), 1u);
     ExpectLine(s.Of(Kind::Line)[0], {150, 325}, {550, 609}, "oblique member");
 
     // Another diagram type draws the grid in plan with D1 and D2: the largest
     // value is now D2 = 100, s = 0.0284, J' = (4 − 0.0568, 2.84).
     RecordingSurface plan;
-    DrawDisplacementData(host, plan, OpenModelDrawing(), Results, 5, 1);
+    DrawDisplacementData(host, plan, OpenModelDrawing(flags), Results, 5, 1);
     ASSERT_EQ(plan.Of(Kind::Line).size(), 1u);
     ExpectLine(plan.Of(Kind::Line)[0], {100, 300}, {494.32, 16}, "plan");
 }
@@ -75,7 +75,7 @@ TEST_F(DisplacementDiagram, ObliqueViewUsesTheMatrixOfTheModelDiagram)
     Displacement(1, 1).D1 = 1;
     Displacement(2, 1).D1 = -1;
     RecordingSurface s;
-    DrawDisplacementData(host, s, OpenModelDrawing(), Results, 2, 1);
+    DrawDisplacementData(host, s, OpenModelDrawing(flags), Results, 2, 1);
     // By hand: view X along A = (−sin 240°, cos 240°, 0) = (0.8660, −0.5, 0);
     // view Y along B = E × A normalised, E = (cos 240°, sin 240°, tan 20°).
     const double ax = -ey, ay = ex;
@@ -100,7 +100,7 @@ TEST_F(DisplacementDiagram, NodeWithoutARowLeavesItsMembersOut)
     DisplacementRows({1, 2});
     Displacement(2, 1).D1 = 1;
     RecordingSurface s;
-    DrawDisplacementData(host, s, OpenModelDrawing(), Results, 2, 1);
+    DrawDisplacementData(host, s, OpenModelDrawing(flags), Results, 2, 1);
     ASSERT_EQ(s.Of(Kind::Line).size(), 1u) << "member 2 ends at node 3, which has no displacement";
 }
 
@@ -112,7 +112,7 @@ TEST_F(DisplacementDiagram, MemberAddedSinceTheAnalysisHasNoDisplacedShape)
     DisplacementRows({1, 2, 3});
     Displacement(3, 1).D1 = 1;
     RecordingSurface s;
-    DrawDisplacementData(host, s, OpenModelDrawing(), Results, 2, 1);
+    DrawDisplacementData(host, s, OpenModelDrawing(flags), Results, 2, 1);
     ASSERT_EQ(s.Of(Kind::Line).size(), 1u);
     ExpectLine(s.Of(Kind::Line)[0], {100, 300}, {500, 300}, "member 1 only; node 3 moves no member");
 }
@@ -124,7 +124,7 @@ TEST_F(DisplacementDiagram, LinesOutsideTheWindowAreStillDrawn)
     DisplacementRows({1, 2});
     Displacement(2, 1).D1 = 1;
     RecordingSurface s;
-    DrawDisplacementData(host, s, OpenModelDrawing(), Results, 2, 1);
+    DrawDisplacementData(host, s, OpenModelDrawing(flags), Results, 2, 1);
     EXPECT_EQ(s.Of(Kind::Line).size(), 1u);
 }
 

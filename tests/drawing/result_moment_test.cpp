@@ -25,7 +25,7 @@ TEST_F(MomentDiagram, CentreMomentGivesTwentyChordsClosedToTheMemberEnds)
     StressRows({1});
     Stress(1, 1).Mc = 2;
     RecordingSurface s;
-    DrawMomentData(host, s, OpenModelDrawing(), Results, 5, 1);
+    DrawMomentData(host, s, OpenModelDrawing(flags), Results, 5, 1);
 
     const auto lines = s.Of(Kind::Line);
     ASSERT_EQ(lines.size(), 22u);
@@ -54,7 +54,7 @@ TEST_F(MomentDiagram, CentreOnTheChordGivesThreeSegmentsAndThreeLabels)
     StressRows({1});
     Stress(1, 1) = core::StressRec{0, 1, 1, 3, 0, 0, 0};  // Ni Mi Mc Mj Nj Qi Qj
     RecordingSurface s;
-    DrawMomentData(host, s, OpenModelDrawing(), Results, 5, 1);
+    DrawMomentData(host, s, OpenModelDrawing(flags), Results, 5, 1);
 
     const auto lines = s.Of(Kind::Line);
     ASSERT_EQ(lines.size(), 3u);
@@ -82,7 +82,7 @@ TEST_F(MomentDiagram, VerticalMemberIsDrawnUpwardsFromItsLowerNode)
     StressRows({1});
     Stress(1, 1) = core::StressRec{0, 1, -0.5, 0, 0, 0, 0};
     RecordingSurface s;
-    DrawMomentData(host, s, OpenModelDrawing(), Results, 5, 1);
+    DrawMomentData(host, s, OpenModelDrawing(flags), Results, 5, 1);
 
     const auto lines = s.Of(Kind::Line);
     ASSERT_EQ(lines.size(), 3u);
@@ -107,7 +107,7 @@ TEST_F(MomentDiagram, MemberDrawnFromNodeJShowsMcAtTheCentreAsListed)
     StressRows({1});
     Stress(1, 1).Mc = 2;
     RecordingSurface s;
-    DrawMomentData(host, s, OpenModelDrawing(), Results, 5, 1);
+    DrawMomentData(host, s, OpenModelDrawing(flags), Results, 5, 1);
     ASSERT_EQ(s.Of(Kind::Line).size(), 22u);
     // Drawn from node 2 (0, 0): c = −Mc = −2 lays the centre off upwards.
     ExpectPoint(s.Of(Kind::Line)[10].x2, s.Of(Kind::Line)[10].y2, {300, 16}, "centre ordinate");
@@ -122,7 +122,7 @@ TEST_F(MomentDiagram, MemberOfLengthZeroIsSkippedSilently)
     Stress(1, 1).Mc = 2;
     Stress(2, 1).Mc = 1;
     RecordingSurface s;
-    DrawMomentData(host, s, OpenModelDrawing(), Results, 5, 1);
+    DrawMomentData(host, s, OpenModelDrawing(flags), Results, 5, 1);
     EXPECT_EQ(s.Of(Kind::Line).size(), 22u) << "only member 2";
     EXPECT_EQ(Texts(s), std::vector<std::string>{"1.0"});
     EXPECT_TRUE(port.messages.empty());
@@ -130,14 +130,14 @@ TEST_F(MomentDiagram, MemberOfLengthZeroIsSkippedSilently)
 
 TEST_F(MomentDiagram, ValuesOffSwitchesTheLabelsOffButNotTheDiagram)
 {
-    ResultDisplayLines[10] = "ﾓｰﾒﾝﾄ量,ＭＳ ゴシック(8pt),&HFF0000,OFF";
+    DisplayInMemory.Result[10] = "ﾓｰﾒﾝﾄ量,ＭＳ ゴシック(8pt),&HFF0000,OFF";
     StressRows({1});
     Stress(1, 1).Mc = 2;
     RecordingSurface s;
-    DrawMomentData(host, s, OpenModelDrawing(), Results, 5, 1);
+    DrawMomentData(host, s, OpenModelDrawing(flags), Results, 5, 1);
     EXPECT_EQ(s.Of(Kind::Line).size(), 22u);
     EXPECT_TRUE(s.Of(Kind::Text).empty());
-    EXPECT_EQ(ResultDisplayLines[10], "ﾓｰﾒﾝﾄ量,ＭＳ ゴシック(8pt),&HFF0000,OFF") << "the display line is read, not consumed";
+    EXPECT_EQ(DisplayInMemory.Result[10], "ﾓｰﾒﾝﾄ量,ＭＳ ゴシック(8pt),&HFF0000,OFF") << "the display line is read, not consumed";
 }
 
 }  // namespace
@@ -159,7 +159,7 @@ TEST_F(ValueLabels, ALabelThatReadsAsZeroIsNotDrawn)
         StressRows({1});
         Stress(1, 1).Mi = value;
         RecordingSurface s;
-        DrawMomentData(host, s, OpenModelDrawing(), Results, 5, 1);
+        DrawMomentData(host, s, OpenModelDrawing(flags), Results, 5, 1);
         EXPECT_EQ(Texts(s), labels) << value;
     }
     EXPECT_FALSE(LabelShowsValue("-0.00"));
@@ -201,7 +201,7 @@ TEST_F(ValueLabels, AnOverlappingLabelMovesAlongItsMemberUntilItStandsClear)
         Stress(2, 1).Mi = 33.1;
         Stress(2, 1).Mj = 20;
         RecordingSurface s;
-        DrawMomentData(host, s, OpenModelDrawing(), Results, 5, 1);
+        DrawMomentData(host, s, OpenModelDrawing(flags), Results, 5, 1);
         return s;
     };
     const auto beam = draw({{1, 1, 2}}).Of(Kind::Text);
@@ -244,7 +244,7 @@ TEST_F(ValueLabels, LabelsOfOneJointStandApartSoThatEachReadsAsItsOwnNumber)
     Stress(1, 1).Mj = -46.7;
     Stress(2, 1).Mi = -46.3;
     RecordingSurface s;
-    DrawMomentData(host, s, OpenModelDrawing(), Results, 5, 1);
+    DrawMomentData(host, s, OpenModelDrawing(flags), Results, 5, 1);
     const auto texts = s.Of(Kind::Text);
     ASSERT_EQ(texts.size(), 2u);
     EXPECT_EQ(texts[0].text, "-46.7");
@@ -267,7 +267,7 @@ TEST_F(ValueLabels, ALabelWithNoClearPlaceIsLeftOutTheLargerValuesStand)
     StressRows({1});
     Stress(1, 1) = core::StressRec{0, 1, 3, 2, 0, 0, 0};  // Ni Mi Mc Mj Nj Qi Qj
     RecordingSurface s;
-    DrawMomentData(host, s, OpenModelDrawing(), Results, 5, 1);
+    DrawMomentData(host, s, OpenModelDrawing(flags), Results, 5, 1);
     EXPECT_EQ(Texts(s), (std::vector<std::string>{"2.0", "3.0"}));
     EXPECT_EQ(s.Of(Kind::Line).size(), 22u) << "the diagram itself is whole";
     EXPECT_TRUE(port.messages.empty());
@@ -297,7 +297,7 @@ TEST_F(ValueLabels, ALabelRoundsTheListedNumber)
         StressRows({1});
         Stress(1, 1).Mi = c.value;
         RecordingSurface s;
-        DrawMomentData(host, s, OpenModelDrawing(), Results, 5, 1);
+        DrawMomentData(host, s, OpenModelDrawing(flags), Results, 5, 1);
         EXPECT_EQ(Texts(s), std::vector<std::string>{c.label}) << c.value << " to " << c.decimals;
     }
 }

@@ -59,17 +59,17 @@ inline void Nodes(ViewFormVars& host, std::initializer_list<std::array<double, 3
     }
     Results.NodeRows.Assign(numbers);
 }
-// ViewElements in the order given (number, node I, node J).
+// OpenModelView.Elements in the order given (number, node I, node J).
 inline void Elements(std::initializer_list<std::array<int, 3>> elements)
 {
-    core::ViewElements.assign(1, core::ViewElementRec{});
+    core::OpenModelView.Elements.assign(1, core::ViewElementRec{});
     for (const auto& e : elements) {
         core::ViewElementRec r;
         r.Elem = e[0];
         r.NodeList = {2, e[1], e[2]};
-        core::ViewElements.push_back(r);
+        core::OpenModelView.Elements.push_back(r);
     }
-    core::ViewElementCount = static_cast<int>(elements.size());
+    core::OpenModelView.ElementCount = static_cast<int>(elements.size());
 }
 // Stress rows for the element numbers in row order, all load cases of
 // the model zero; then Stress() fills them.
@@ -104,8 +104,7 @@ protected:
     {
         m_savedColourMode = core::PrintColorMode;
         SetResultDisplayDefaults();
-        DisplayRangeMode = "1";
-        core::DrawFlags = 12;
+        DisplayInMemory.RangeMode = "1";
         host = ViewFormVars{"frmPrnText"};
         host.Vxmin = -1, host.Vxmax = 5, host.Vymin = -3, host.Vymax = 3, host.Vvkei = 0.01;
         Results = core::ResultDrawingData{};
@@ -117,12 +116,11 @@ protected:
     void TearDown() override
     {
         core::PrintColorMode = m_savedColourMode;
-        core::ViewElements.assign(1, core::ViewElementRec{});
-        core::ViewElementCount = 0;
+        core::OpenModelView.Elements.assign(1, core::ViewElementRec{});
+        core::OpenModelView.ElementCount = 0;
         Results = core::ResultDrawingData{};
-        core::DrawFlags = 0;
         SetResultDisplayDefaults();
-        DisplayRangeMode = "1";
+        DisplayInMemory.RangeMode = "1";
     }
 
     // The point a label was anchored at: its recorded start point moved back
@@ -146,6 +144,10 @@ protected:
         for (const Op& op : s.Of(Kind::Line)) e = std::max({e, std::fabs(op.y1 - 300), std::fabs(op.y2 - 300)});
         return e;
     }
+
+    // What the pass does: fit and draw, as a page build hands each diagram.
+
+    std::int16_t flags = 12;
 
     ViewFormVars host;
     ui::ScriptedUiPort port;

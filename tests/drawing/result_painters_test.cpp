@@ -55,17 +55,17 @@ protected:
         StressRows({1});
         DisplacementRows({1, 2});
     }
-    void Draw(RecordingSurface& s, int loadCase = 1) { GetParam().draw(host, s, OpenModelDrawing(), Results, GetParam().diagramType, loadCase); }
+    void Draw(RecordingSurface& s, int loadCase = 1) { GetParam().draw(host, s, OpenModelDrawing(flags), Results, GetParam().diagramType, loadCase); }
 };
 
 TEST_P(EveryResultPainter, DrawsNothingWithoutTheDrawBit)
 {
     GetParam().load(2, 1);
-    for (const std::int16_t flags : {0, 1, 4, 5}) {
-        core::DrawFlags = flags;
+    for (const std::int16_t pass : {0, 1, 4, 5}) {
+        flags = pass;
         RecordingSurface s;
         Draw(s);
-        EXPECT_TRUE(s.ops.empty()) << flags;
+        EXPECT_TRUE(s.ops.empty()) << pass;
     }
     EXPECT_TRUE(port.messages.empty());
 }
@@ -155,7 +155,7 @@ TEST_P(EveryResultPainter, DisplayRangeModeOneNeedsBothEndsAndAnyOtherModeOne)
     RecordingSurface both;
     Draw(both);
     EXPECT_EQ(both.DrawCalls(), 0);
-    DisplayRangeMode = "0";
+    DisplayInMemory.RangeMode = "0";
     RecordingSurface either;
     Draw(either);
     EXPECT_EQ(either.DrawCalls(), all.DrawCalls());
@@ -183,8 +183,8 @@ TEST_F(ResultPainterTest, ZeroEndValueHasNoLabel)
     StressRows({1});
     Stress(1, 1) = core::StressRec{2, 0, 0, 0, 0, 2, 0};  // Ni 2, Nj 0, Qi 2, Qj 0
     RecordingSurface axial, shear;
-    DrawNormalData(host, axial, OpenModelDrawing(), Results, 3, 1);
-    DrawNormalShearData(host, shear, OpenModelDrawing(), Results, 4, 1);
+    DrawNormalData(host, axial, OpenModelDrawing(flags), Results, 3, 1);
+    DrawNormalShearData(host, shear, OpenModelDrawing(flags), Results, 4, 1);
     EXPECT_EQ(Texts(axial), std::vector<std::string>{"-2.0"}) << "−Ni at end I";
     EXPECT_EQ(Texts(shear), std::vector<std::string>{"2.0"});
 }
@@ -196,8 +196,8 @@ TEST_F(ResultPainterTest, AxialAndShearDecimalsShapeTheLabels)
     AxialDecimals = 2;
     ShearDecimals = 0;
     RecordingSurface axial, shear;
-    DrawNormalData(host, axial, OpenModelDrawing(), Results, 3, 1);
-    DrawNormalShearData(host, shear, OpenModelDrawing(), Results, 4, 1);
+    DrawNormalData(host, axial, OpenModelDrawing(flags), Results, 3, 1);
+    DrawNormalShearData(host, shear, OpenModelDrawing(flags), Results, 4, 1);
     // −Ni = 2.675 at end I, Nj at end J.
     EXPECT_EQ(Texts(axial), (std::vector<std::string>{"2.68", "1234.50"})) << "masks round half away from zero";
     EXPECT_EQ(Texts(shear), std::vector<std::string>{"3"});
@@ -226,7 +226,7 @@ protected:
         std::vector<std::tuple<int, long long, long long, long long, long long, std::string, Colour>> all;
         for (const PainterCase& p : kPainters) {
             RecordingSurface s;
-            p.draw(host, s, OpenModelDrawing(), Results, p.diagramType, 1);
+            p.draw(host, s, OpenModelDrawing(flags), Results, p.diagramType, 1);
             for (const Op& op : s.ops) {
                 auto r = [](double v) { return std::llround(v * 1000); };
                 all.emplace_back(static_cast<int>(op.kind), r(op.x1), r(op.y1), r(op.x2), r(op.y2),
@@ -253,7 +253,7 @@ TEST_F(ResultsByNumber, EveryMemberGetsItsOwnResultsWhateverTheViewOrder)
     // Member 1 carries its own moment: the centre of its parabola (Mc = 2,
     // the largest) lies 5 mm below its midpoint (300, 300).
     RecordingSurface moment;
-    DrawMomentData(host, moment, OpenModelDrawing(), Results, 5, 1);
+    DrawMomentData(host, moment, OpenModelDrawing(flags), Results, 5, 1);
     const auto lines = moment.Of(Kind::Line);
     EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const Op& l) {
         return std::fabs(l.x2 - 300) < 1e-6 && std::fabs(l.y2 - 584) < 1e-6;
@@ -261,14 +261,14 @@ TEST_F(ResultsByNumber, EveryMemberGetsItsOwnResultsWhateverTheViewOrder)
     EXPECT_EQ(Texts(moment), (std::vector<std::string>{"0.5", "1.0", "2.0"}));
     // Each member reads the value lines afresh: both get their end values.
     RecordingSurface axial, shear;
-    DrawNormalData(host, axial, OpenModelDrawing(), Results, 3, 1);
-    DrawNormalShearData(host, shear, OpenModelDrawing(), Results, 4, 1);
+    DrawNormalData(host, axial, OpenModelDrawing(flags), Results, 3, 1);
+    DrawNormalShearData(host, shear, OpenModelDrawing(flags), Results, 4, 1);
     // Member 2 (Ni 1, Nj 1) first, −Ni and Nj; member 1 (Ni −3, Nj 3) in tension.
     EXPECT_EQ(Texts(axial), (std::vector<std::string>{"-1.0", "1.0", "3.0", "3.0"}));
     EXPECT_EQ(Texts(shear), (std::vector<std::string>{"0.5", "-0.5", "2.0", "-2.0"}));
     // Member 3 joins analysed nodes but was not analysed: no displaced shape.
     RecordingSurface disp;
-    DrawDisplacementData(host, disp, OpenModelDrawing(), Results, 2, 1);
+    DrawDisplacementData(host, disp, OpenModelDrawing(flags), Results, 2, 1);
     EXPECT_EQ(disp.Of(Kind::Line).size(), 2u);
     EXPECT_TRUE(port.messages.empty());
 }
@@ -291,12 +291,12 @@ TEST_F(ResultsByNumber, EntriesAtTheirNumbersWithGapsGiveTheSamePicture)
         numbers[static_cast<std::size_t>(n)] = n;
     }
     Results.NodeRows.Assign(numbers);
-    core::ViewElements.assign(6, core::ViewElementRec{});
+    core::OpenModelView.Elements.assign(6, core::ViewElementRec{});
     for (const auto& [e, i, j] : {std::tuple{1, 10, 20}, std::tuple{2, 20, 30}, std::tuple{5, 30, 10}}) {
-        core::ViewElements[static_cast<std::size_t>(e)].Elem = e;
-        core::ViewElements[static_cast<std::size_t>(e)].NodeList = {2, i, j};
+        core::OpenModelView.Elements[static_cast<std::size_t>(e)].Elem = e;
+        core::OpenModelView.Elements[static_cast<std::size_t>(e)].NodeList = {2, i, j};
     }
-    core::ViewElementCount = 5;
+    core::OpenModelView.ElementCount = 5;
     EXPECT_EQ(Picture(), reference);
     EXPECT_TRUE(port.messages.empty());
 }

@@ -19,7 +19,7 @@ TEST_F(ShearDiagram, OppositeEndShearsGiveAnOrdinateParallelToTheAxis)
     Stress(1, 1).Qi = 2;
     Stress(1, 1).Qj = -2;
     RecordingSurface s;
-    DrawNormalShearData(host, s, OpenModelDrawing(), Results, 4, 1);
+    DrawNormalShearData(host, s, OpenModelDrawing(flags), Results, 4, 1);
 
     const auto lines = s.Of(Kind::Line);
     ASSERT_EQ(lines.size(), 5u);
@@ -43,7 +43,7 @@ TEST_F(ShearDiagram, SameSignEndsCrossTheAxis)
     Stress(1, 1).Qi = 2;
     Stress(1, 1).Qj = 2;
     RecordingSurface s;
-    DrawNormalShearData(host, s, OpenModelDrawing(), Results, 4, 1);
+    DrawNormalShearData(host, s, OpenModelDrawing(flags), Results, 4, 1);
     const auto lines = s.Of(Kind::Line);
     ASSERT_EQ(lines.size(), 5u);
     ExpectLine(lines[0], {100, 584}, {500, 16}, "ordinate line crosses the axis");
@@ -62,7 +62,7 @@ TEST_F(ShearDiagram, InclinedMemberIsScaledByTheLargerComponent)
     Stress(1, 1).Qi = 2;
     Stress(1, 1).Qj = -2;
     RecordingSurface s;
-    DrawNormalShearData(host, s, OpenModelDrawing(), Results, 4, 1);
+    DrawNormalShearData(host, s, OpenModelDrawing(flags), Results, 4, 1);
     const Op first = s.Of(Kind::Line)[1];  // S to P1
     EXPECT_NEAR(std::hypot(first.x2 - first.x1, first.y2 - first.y1), 284 * std::sqrt(2.0), 1e-6);
 }
@@ -78,7 +78,7 @@ TEST_F(ShearDiagram, LabelsReachTheScratchFileBeforeTheLines)
     RecordingSurface s(16000, 11000, "Printer1");
     s.SetOnPage(true);
     s.SetScratchLayer("SHEAR");
-    DrawNormalShearData(host, s, OpenModelDrawing(), Results, 4, 1);
+    DrawNormalShearData(host, s, OpenModelDrawing(flags), Results, 4, 1);
     CloseDxfScratch();
 
     std::ifstream in(scratch, std::ios::binary);
@@ -93,7 +93,7 @@ TEST_F(ShearDiagram, ZeroShearsGiveLinesOnTheAxisAndNoLabels)
 {
     StressRows({1});
     RecordingSurface s;
-    DrawNormalShearData(host, s, OpenModelDrawing(), Results, 4, 1);
+    DrawNormalShearData(host, s, OpenModelDrawing(flags), Results, 4, 1);
     ASSERT_EQ(s.Of(Kind::Line).size(), 5u);
     EXPECT_EQ(ExtentFromAxis(s), 0);
     EXPECT_TRUE(s.Of(Kind::Text).empty());

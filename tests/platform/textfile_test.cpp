@@ -23,6 +23,7 @@
 #include "platform/error.h"
 #include "platform/numtext.h"
 #include "support/file_bytes.h"
+#include "support/temp_folder.h"
 
 namespace fs = std::filesystem;
 namespace tf = korvel::textfile;
@@ -30,39 +31,9 @@ using korvel::KorvelError;
 
 namespace {
 
-// A fresh folder, removed with everything in it at the end of the test.
-class TempFolder {
-public:
-    TempFolder()
-    {
-        std::string pattern = (fs::temp_directory_path() / "korvel-textfile-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-        m_path = pattern;
-    }
-    ~TempFolder()
-    {
-        std::error_code ignored;
-        fs::remove_all(m_path, ignored);
-    }
-    const fs::path& path() const { return m_path; }
-    std::vector<std::string> Names() const
-    {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(m_path)) names.push_back(entry.path().filename().string());
-        return names;
-    }
-
-private:
-    fs::path m_path;
-};
-
 using korvel::testsupport::ReadBytes;
-
-void WriteBytes(const fs::path& file, const std::string& bytes)
-{
-    std::ofstream out(file, std::ios::binary);
-    out << bytes;
-}
+using korvel::testsupport::TempFolder;
+using korvel::testsupport::WriteBytes;
 
 // --- Encoding -------------------------------------------------------------
 
@@ -235,7 +206,7 @@ TEST(TextFile, EncodingGivesTheBytesOfTheWholeTextConvertedAtOnce)
     }
     // Files get the same bytes, each line followed by CR LF.
     TempFolder folder;
-    const fs::path file = folder.path() / "lines.txt";
+    const fs::path file = folder.path / "lines.txt";
     tf::WriteLines(file, texts);
     std::string expected;
     for (const std::string& text : texts) {
@@ -328,7 +299,7 @@ TEST(TextFile, ReadLinesAcceptsCrLfAndLf)
         {"x\ry\r\n", {"x\ry"}},
     };
     TempFolder folder;
-    fs::path file = folder.path() / "in.txt";
+    fs::path file = folder.path / "in.txt";
     for (const auto& c : cases) {
         WriteBytes(file, c.bytes);
         EXPECT_EQ(tf::ReadLines(file), c.lines);
@@ -338,8 +309,8 @@ TEST(TextFile, ReadLinesAcceptsCrLfAndLf)
 TEST(TextFile, ReadLinesReportsMissingFileAndBadBytesWithTheLine)
 {
     TempFolder folder;
-    EXPECT_THROW(tf::ReadLines(folder.path() / "missing.txt"), KorvelError);
-    fs::path file = folder.path() / "bad.txt";
+    EXPECT_THROW(tf::ReadLines(folder.path / "missing.txt"), KorvelError);
+    fs::path file = folder.path / "bad.txt";
     WriteBytes(file, "ok\r\nok\r\nbad \x81\r\n");
     try {
         tf::ReadLines(file);
@@ -366,7 +337,7 @@ TEST(TextFile, RecordLinesEndAtAnyLineEndAndMarkWhatIsNotCp932)
         {"a\r\n\x82", {"a", ""}, {2}},
     };
     TempFolder folder;
-    const fs::path file = folder.path() / "table.csv";
+    const fs::path file = folder.path / "table.csv";
     for (const auto& c : cases) {
         WriteBytes(file, c.bytes);
         const tf::RecordLines read = tf::ReadRecordLines(file, 1000);
@@ -389,15 +360,15 @@ TEST(TextFile, RecordLinesEndAtAnyLineEndAndMarkWhatIsNotCp932)
 TEST(TextFile, RecordLinesAreReadFromOrdinaryFilesOnlyAndNeverWaitedFor)
 {
     TempFolder folder;
-    const fs::path fifo = folder.path() / "fifo.csv";
+    const fs::path fifo = folder.path / "fifo.csv";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
-    const fs::path zero = folder.path() / "zero.csv";
+    const fs::path zero = folder.path / "zero.csv";
     fs::create_symlink("/dev/zero", zero);
-    const fs::path dir = folder.path() / "dir.csv";
+    const fs::path dir = folder.path / "dir.csv";
     fs::create_directory(dir);
-    const fs::path target = folder.path() / "target.csv";
+    const fs::path target = folder.path / "target.csv";
     WriteBytes(target, "1,2\r\n");
-    const fs::path link = folder.path() / "link.csv";
+    const fs::path link = folder.path / "link.csv";
     fs::create_symlink(target, link);
     for (const fs::path& file : {fifo, zero, dir}) {
         SCOPED_TRACE(file.filename().string());
@@ -408,14 +379,14 @@ TEST(TextFile, RecordLinesAreReadFromOrdinaryFilesOnlyAndNeverWaitedFor)
             EXPECT_NE(std::string(e.what()).find("通常のファイルではないため読み込みません"), std::string::npos) << e.what();
         }
     }
-    EXPECT_THROW(tf::ReadRecordLines(folder.path() / "missing.csv", 100), KorvelError);
+    EXPECT_THROW(tf::ReadRecordLines(folder.path / "missing.csv", 100), KorvelError);
     EXPECT_EQ(tf::ReadRecordLines(link, 100).Lines, std::vector<std::string>{"1,2"});
 }
 
 TEST(TextFile, WriteLinesWritesCp932WithCrLf)
 {
     TempFolder folder;
-    fs::path file = folder.path() / "out.txt";
+    fs::path file = folder.path / "out.txt";
     tf::WriteLines(file, {"節点", "", "－1.5"});
     EXPECT_EQ(ReadBytes(file), "\x90\xDF\x93\x5F\r\n\r\n\x81\x7C" "1.5\r\n");
     tf::WriteLines(file, {"a"});
@@ -429,8 +400,8 @@ TEST(TextFile, WritersRoundTripThroughReadLines)
 {
     TempFolder folder;
     const std::vector<std::string> lines = {"－～㎡", "ｺﾋﾟｰ", "", "  blanks  ", "\"q\",1"};
-    fs::path a = folder.path() / "a.txt";
-    fs::path b = folder.path() / "b.txt";
+    fs::path a = folder.path / "a.txt";
+    fs::path b = folder.path / "b.txt";
     tf::WriteLines(a, lines);
     tf::WriteLinesAtomic(b, lines);
     EXPECT_EQ(tf::ReadLines(a), lines);
@@ -440,7 +411,7 @@ TEST(TextFile, WritersRoundTripThroughReadLines)
 TEST(TextFile, CharacterWithoutCp932FormLeavesTheFileUntouched)
 {
     TempFolder folder;
-    fs::path file = folder.path() / "keep.txt";
+    fs::path file = folder.path / "keep.txt";
     WriteBytes(file, "old\r\n");
     EXPECT_THROW(tf::WriteLines(file, {"new", "😀"}), KorvelError);
     EXPECT_EQ(ReadBytes(file), "old\r\n");
@@ -453,7 +424,7 @@ TEST(TextFile, CharacterWithoutCp932FormLeavesTheFileUntouched)
 TEST(TextFile, AtomicWriteReplacesTheFileAndKeepsItsPermissions)
 {
     TempFolder folder;
-    fs::path file = folder.path() / "settings.ini";
+    fs::path file = folder.path / "settings.ini";
     tf::WriteLinesAtomic(file, {"one"});
     EXPECT_EQ(ReadBytes(file), "one\r\n");
     ASSERT_EQ(::chmod(file.c_str(), 0640), 0);
@@ -468,7 +439,7 @@ TEST(TextFile, AtomicWriteReplacesTheFileAndKeepsItsPermissions)
 TEST(TextFile, FailedAtomicWriteLeavesTheOldFileByteIdentical)
 {
     TempFolder folder;
-    fs::path file = folder.path() / "model.inp";
+    fs::path file = folder.path / "model.inp";
     const std::string old = "\x90\xDF\x93\x5F\r\nold contents\r\n";
     WriteBytes(file, old);
     std::vector<std::string> big(2000, "a line long enough to span several writes of the temporary file");
@@ -485,7 +456,7 @@ TEST(TextFile, FailedAtomicWriteLeavesTheOldFileByteIdentical)
     EXPECT_EQ(ReadBytes(file), "new\r\n");
 
     // A missing folder is reported.
-    EXPECT_THROW(tf::WriteLinesAtomic(folder.path() / "no-such-folder" / "x.txt", {"x"}), KorvelError);
+    EXPECT_THROW(tf::WriteLinesAtomic(folder.path / "no-such-folder" / "x.txt", {"x"}), KorvelError);
 }
 
 // The work-file variants that skip the wait for the disk replace the file
@@ -511,7 +482,7 @@ TEST(TextFile, UnsyncedAtomicWritesReplaceWholeAndReportFailuresLikeTheSyncedOne
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TempFolder folder;
-        const fs::path file = folder.path() / "FOR031";
+        const fs::path file = folder.path / "FOR031";
         c.write(file, {"one"});
         EXPECT_EQ(ReadBytes(file), "one\r\n");
         ASSERT_EQ(::chmod(file.c_str(), 0640), 0);
@@ -527,11 +498,11 @@ TEST(TextFile, UnsyncedAtomicWritesReplaceWholeAndReportFailuresLikeTheSyncedOne
         EXPECT_EQ(ReadBytes(file), "two\r\nthree\r\n");
         EXPECT_EQ(folder.Names(), std::vector<std::string>{"FOR031"});  // no temporary file left
 
-        EXPECT_THROW(c.write(folder.path() / "no-such-folder" / "x", {"x"}), KorvelError);
+        EXPECT_THROW(c.write(folder.path / "no-such-folder" / "x", {"x"}), KorvelError);
     }
     // A character CP932 cannot hold leaves the file untouched.
     TempFolder folder;
-    const fs::path file = folder.path() / "FT999.INP";
+    const fs::path file = folder.path / "FT999.INP";
     WriteBytes(file, "old\r\n");
     EXPECT_THROW(tf::WriteLinesAtomicUnsynced(file, {"new", "😀"}), KorvelError);
     EXPECT_EQ(ReadBytes(file), "old\r\n");
@@ -554,7 +525,7 @@ TEST(TextFile, ReadTextAndLineViewsGiveTheLinesOfReadLines)
     for (const std::string& bytes : files) {
         SCOPED_TRACE(bytes);
         TempFolder folder;
-        const fs::path file = folder.path() / "FT999.INP";
+        const fs::path file = folder.path / "FT999.INP";
         WriteBytes(file, bytes);
         const std::string text = tf::ReadText(file);
         EXPECT_EQ(text, tf::Cp932ToUtf8(bytes));
@@ -585,7 +556,7 @@ TEST(TextFile, FileLinesGivesTheLinesOfReadLines)
     for (const std::string& bytes : files) {
         SCOPED_TRACE(bytes);
         TempFolder folder;
-        const fs::path file = folder.path() / "FT999.INP";
+        const fs::path file = folder.path / "FT999.INP";
         WriteBytes(file, bytes);
         const std::vector<std::string> expected = tf::ReadLines(file);
         const tf::FileLines lines(file);
@@ -597,7 +568,7 @@ TEST(TextFile, FileLinesGivesTheLinesOfReadLines)
 TEST(TextFile, FileLinesRaisesWhatReadLinesRaises)
 {
     TempFolder folder;
-    const fs::path file = folder.path() / "bad.txt";
+    const fs::path file = folder.path / "bad.txt";
     WriteBytes(file, "\x90\xDF\r\nfine\r\nbad \x81\r\n");
     std::string expected;
     try {
@@ -612,13 +583,13 @@ TEST(TextFile, FileLinesRaisesWhatReadLinesRaises)
     } catch (const KorvelError& e) {
         EXPECT_EQ(std::string(e.what()), expected);
     }
-    EXPECT_THROW(tf::FileLines(folder.path() / "missing.txt"), KorvelError);
+    EXPECT_THROW(tf::FileLines(folder.path / "missing.txt"), KorvelError);
 }
 
 TEST(TextFile, ReadTextNamesTheLineOfABadByte)
 {
     TempFolder folder;
-    const fs::path file = folder.path() / "bad.txt";
+    const fs::path file = folder.path / "bad.txt";
     WriteBytes(file, "\x90\xDF\r\nfine\r\nbad \x81\r\n");
     try {
         tf::ReadText(file);
@@ -631,7 +602,7 @@ TEST(TextFile, ReadTextNamesTheLineOfABadByte)
 TEST(TextFile, InjectedFailureIsReportedByEveryWriter)
 {
     TempFolder folder;
-    fs::path file = folder.path() / "list.out";
+    fs::path file = folder.path / "list.out";
     tf::testing::FailNextWrites(2);
     EXPECT_THROW(tf::WriteLines(file, {"abc"}), KorvelError);
     EXPECT_THROW(tf::AppendLines(file, {"abc"}), KorvelError);
@@ -643,7 +614,7 @@ TEST(TextFile, InjectedFailureIsReportedByEveryWriter)
 TEST(TextFile, AppendLinesCreatesThenAppends)
 {
     TempFolder folder;
-    fs::path file = folder.path() / "listing.out";
+    fs::path file = folder.path / "listing.out";
     tf::AppendLines(file, {"first"});
     tf::AppendLines(file, {"節", "third"});
     EXPECT_EQ(ReadBytes(file), "first\r\n\x90\xDF\r\nthird\r\n");
@@ -663,12 +634,12 @@ TEST(TextFile, StreamWritesTheBytesOfTheWholeWriters)
 {
     TempFolder folder;
     const std::vector<std::string> lines = LongListing();
-    const fs::path whole = folder.path() / "whole.out";
+    const fs::path whole = folder.path / "whole.out";
     tf::WriteLines(whole, lines);
     tf::AppendLines(whole, {"tail", "節"});
     for (const tf::FileStream::Mode mode :
          {tf::FileStream::Mode::Replace, tf::FileStream::Mode::Truncate, tf::FileStream::Mode::Append}) {
-        const fs::path file = folder.path() / "streamed.out";
+        const fs::path file = folder.path / "streamed.out";
         WriteBytes(file, "old contents\r\n");
         {
             tf::FileStream out(file, mode);
@@ -694,7 +665,7 @@ TEST(TextFile, StreamWritesTheBytesOfTheWholeWriters)
 TEST(TextFile, UnfinishedStreamLeavesTheFileAsTheModeSays)
 {
     TempFolder folder;
-    const fs::path file = folder.path() / "FT100";
+    const fs::path file = folder.path / "FT100";
     const std::string old = "blocks before\r\n";
     const std::vector<std::string> lines = LongListing();
     struct Case {
@@ -725,8 +696,8 @@ TEST(TextFile, UnfinishedStreamLeavesTheFileAsTheModeSays)
 TEST(TextFile, StreamRefusesALinkInTheFilesPlace)
 {
     TempFolder folder;
-    const fs::path target = folder.path() / "target.txt";
-    const fs::path link = folder.path() / "FT100";
+    const fs::path target = folder.path / "target.txt";
+    const fs::path link = folder.path / "FT100";
     WriteBytes(target, "keep\r\n");
     fs::create_symlink(target, link);
     for (const tf::FileStream::Mode mode :
@@ -909,10 +880,10 @@ public:
         const char* source = "/usr/share/i18n/locales/de_DE";
         if (!fs::exists(source) || !fs::exists("/usr/bin/localedef")) return;
         m_folder = std::make_unique<TempFolder>();
-        std::string target = (m_folder->path() / "de_DE.UTF-8").string();
+        std::string target = (m_folder->path / "de_DE.UTF-8").string();
         std::string command = "/usr/bin/localedef -i de_DE -f UTF-8 '" + target + "' >/dev/null 2>&1";
         if (std::system(command.c_str()) != 0 && !fs::exists(target)) return;
-        ::setenv("LOCPATH", m_folder->path().c_str(), 1);
+        ::setenv("LOCPATH", m_folder->path.c_str(), 1);
         Try();
     }
     ~GermanLocale()
@@ -963,7 +934,7 @@ TEST(TextFile, DecimalCommaLocaleChangesNoByte)
 {
     TempFolder folder;
     std::setlocale(LC_ALL, "C");
-    const Outputs inC = Outputs::Make(folder.path() / "c.txt");
+    const Outputs inC = Outputs::Make(folder.path / "c.txt");
     EXPECT_EQ(inC.numbers, " 1234.5 -0.254.52.681.500E-09 .1 ");
     EXPECT_EQ(inC.read[0], 1.5);
     EXPECT_EQ(inC.read[1], -2.25);
@@ -976,7 +947,7 @@ TEST(TextFile, DecimalCommaLocaleChangesNoByte)
     std::snprintf(probe, sizeof probe, "%.1f", 0.5);
     ASSERT_STREQ(probe, "0,5");  // the locale really writes a decimal comma
 
-    const Outputs inGerman = Outputs::Make(folder.path() / "de.txt");
+    const Outputs inGerman = Outputs::Make(folder.path / "de.txt");
     EXPECT_EQ(inGerman.numbers, inC.numbers);
     EXPECT_EQ(inGerman.plain, inC.plain);
     EXPECT_EQ(inGerman.quoted, inC.quoted);
@@ -991,8 +962,8 @@ TEST(TextFile, DecimalCommaLocaleChangesNoByte)
 TEST(TextFile, AWriteNeverFollowsALinkInTheFilesPlace)
 {
     TempFolder folder;
-    const fs::path target = folder.path() / "target.txt";
-    const fs::path link = folder.path() / "InputErr.txt";
+    const fs::path target = folder.path / "target.txt";
+    const fs::path link = folder.path / "InputErr.txt";
     struct Case {
         const char* what;
         void (*write)(const fs::path&, const std::vector<std::string>&);
@@ -1036,22 +1007,22 @@ TEST(TextFile, NamesOfAtomicTemporaryFiles)
 TEST(TextFile, StaleTemporaryFilesOfInterruptedRewritesAreRemoved)
 {
     TempFolder folder;
-    const fs::path old = folder.path() / ".Setting.Ini.Ab12Cd";
-    const fs::path fresh = folder.path() / ".DataPath.Ini.Zz99Yy";
-    const fs::path other = folder.path() / "Setting.Ini";
-    const fs::path outside = folder.path() / "outside";
-    const fs::path link = folder.path() / ".link.txt.Qq11Ww";
+    const fs::path old = folder.path / ".Setting.Ini.Ab12Cd";
+    const fs::path fresh = folder.path / ".DataPath.Ini.Zz99Yy";
+    const fs::path other = folder.path / "Setting.Ini";
+    const fs::path outside = folder.path / "outside";
+    const fs::path link = folder.path / ".link.txt.Qq11Ww";
     for (const fs::path& f : {old, fresh, other, outside}) tf::WriteLines(f, {"x"});
     fs::create_symlink(outside, link);
     const auto longAgo = fs::file_time_type::clock::now() - std::chrono::hours(1);
     for (const fs::path& f : {old, other, outside}) fs::last_write_time(f, longAgo);
 
-    EXPECT_EQ(tf::RemoveStaleTemporaryFiles(folder.path(), 600), 1);
+    EXPECT_EQ(tf::RemoveStaleTemporaryFiles(folder.path, 600), 1);
 
     EXPECT_FALSE(fs::exists(old));
     EXPECT_TRUE(fs::exists(fresh));  // another copy's rewrite may be under way
     EXPECT_TRUE(fs::exists(other));
     EXPECT_TRUE(fs::is_symlink(link));
     EXPECT_TRUE(fs::exists(outside));
-    EXPECT_EQ(tf::RemoveStaleTemporaryFiles(folder.path() / "missing", 600), 0);
+    EXPECT_EQ(tf::RemoveStaleTemporaryFiles(folder.path / "missing", 600), 0);
 }

@@ -91,8 +91,8 @@ TEST_F(BrowserSessionTest, OpenReadsTheChosenModelAndItsResults)
     // The open model's records are a fresh read of the file.
     EXPECT_EQ(core::CurrentModel.Title, "一");
     EXPECT_EQ(core::CurrentModel.NodeCount, 3);
-    EXPECT_EQ(core::ViewNodeCount, 3);
-    EXPECT_EQ(core::ViewElementCount, 2);
+    EXPECT_EQ(core::OpenModelView.NodeCount, 3);
+    EXPECT_EQ(core::OpenModelView.ElementCount, 2);
     EXPECT_TRUE(port.messages.empty());
 }
 

@@ -50,11 +50,10 @@ inline std::string FrameModelText(const std::string& title, int nodes, int analy
 // only looks at models.
 struct SharedSnapshot {
     SharedSnapshot()
-        : current(core::CurrentModel), unitFactor(core::OutputUnitFactor),
-          inputUnits(core::InputUnitSystem), outputUnits(core::OutputUnitSystem), smallUnit(core::OutputSmallUnit),
-          viewNodeCount(core::ViewNodeCount), viewElementCount(core::ViewElementCount),
-          viewNodalLoadCount(core::ViewNodalLoadCount), viewElementLoadCount(core::ViewElementLoadCount),
-          viewNodes(core::ViewNodes.size()), viewElements(core::ViewElements.size()), drawFlags(core::DrawFlags)
+        : current(core::CurrentModel),
+          viewNodeCount(core::OpenModelView.NodeCount), viewElementCount(core::OpenModelView.ElementCount),
+          viewNodalLoadCount(core::OpenModelView.NodalLoadCount), viewElementLoadCount(core::OpenModelView.ElementLoadCount),
+          viewNodes(core::OpenModelView.Nodes.size()), viewElements(core::OpenModelView.Elements.size()), drawFlags(core::DrawFlags)
     {
     }
 
@@ -66,7 +65,10 @@ struct SharedSnapshot {
         EXPECT_EQ(a.ElementCount, b.ElementCount) << what;
         EXPECT_EQ(a.SectionCount, b.SectionCount) << what;
         EXPECT_EQ(a.LoadCaseCount, b.LoadCaseCount) << what;
+        EXPECT_EQ(a.InputUnits, b.InputUnits) << what;
+        EXPECT_EQ(a.OutputUnits, b.OutputUnits) << what;
         EXPECT_EQ(a.UnitFactor, b.UnitFactor) << what;
+        EXPECT_EQ(a.SmallForceUnit, b.SmallForceUnit) << what;
         EXPECT_EQ(a.Nodes.size(), b.Nodes.size()) << what;
         for (int i = 1; i <= std::min(a.NodeCount, b.NodeCount); ++i) {
             EXPECT_EQ(a.Nodes[i].X, b.Nodes[i].X) << what << " node " << i;
@@ -77,22 +79,16 @@ struct SharedSnapshot {
     void ExpectUnchanged() const
     {
         ExpectSameModel(core::CurrentModel, current, "CurrentModel");
-        EXPECT_EQ(core::OutputUnitFactor, unitFactor);
-        EXPECT_EQ(core::InputUnitSystem, inputUnits);
-        EXPECT_EQ(core::OutputUnitSystem, outputUnits);
-        EXPECT_EQ(core::OutputSmallUnit, smallUnit);
-        EXPECT_EQ(core::ViewNodeCount, viewNodeCount);
-        EXPECT_EQ(core::ViewElementCount, viewElementCount);
-        EXPECT_EQ(core::ViewNodalLoadCount, viewNodalLoadCount);
-        EXPECT_EQ(core::ViewElementLoadCount, viewElementLoadCount);
-        EXPECT_EQ(core::ViewNodes.size(), viewNodes);
-        EXPECT_EQ(core::ViewElements.size(), viewElements);
+        EXPECT_EQ(core::OpenModelView.NodeCount, viewNodeCount);
+        EXPECT_EQ(core::OpenModelView.ElementCount, viewElementCount);
+        EXPECT_EQ(core::OpenModelView.NodalLoadCount, viewNodalLoadCount);
+        EXPECT_EQ(core::OpenModelView.ElementLoadCount, viewElementLoadCount);
+        EXPECT_EQ(core::OpenModelView.Nodes.size(), viewNodes);
+        EXPECT_EQ(core::OpenModelView.Elements.size(), viewElements);
         EXPECT_EQ(core::DrawFlags, drawFlags);
     }
 
     core::AnalysisModelRec current;
-    double unitFactor;
-    std::int16_t inputUnits, outputUnits, smallUnit;
     int viewNodeCount, viewElementCount, viewNodalLoadCount, viewElementLoadCount;
     std::size_t viewNodes, viewElements;
     std::int16_t drawFlags;
@@ -103,9 +99,9 @@ struct SharedSnapshot {
 class OpenModelState {
 public:
     OpenModelState()
-        : m_current(core::CurrentModel), m_factor(core::OutputUnitFactor),
-          m_nodes(core::ViewNodes),
-          m_nodeCount(core::ViewNodeCount), m_flags(core::DrawFlags)
+        : m_current(core::CurrentModel),
+          m_nodes(core::OpenModelView.Nodes),
+          m_nodeCount(core::OpenModelView.NodeCount), m_flags(core::DrawFlags)
     {
         core::AnalysisModelRec model;
         model.Title = "編集中のモデル";
@@ -114,24 +110,22 @@ public:
         model.Nodes.resize(3);
         model.Nodes[1] = {1, 0.0, 0.0};
         model.Nodes[2] = {2, 7.5, 0.0};
+        model.UnitFactor = 1.0;
         core::CurrentModel = model;
-        core::OutputUnitFactor = 1.0;
-        core::ViewNodes.assign(3, core::ViewNodeRec{});
-        core::ViewNodeCount = 2;
+        core::OpenModelView.Nodes.assign(3, core::ViewNodeRec{});
+        core::OpenModelView.NodeCount = 2;
         core::DrawFlags = 8;
     }
     ~OpenModelState()
     {
         core::CurrentModel = m_current;
-        core::OutputUnitFactor = m_factor;
-        core::ViewNodes = m_nodes;
-        core::ViewNodeCount = m_nodeCount;
+        core::OpenModelView.Nodes = m_nodes;
+        core::OpenModelView.NodeCount = m_nodeCount;
         core::DrawFlags = m_flags;
     }
 
 private:
     core::AnalysisModelRec m_current;
-    double m_factor;
     std::vector<core::ViewNodeRec> m_nodes;
     int m_nodeCount;
     std::int16_t m_flags;

@@ -23,7 +23,7 @@ namespace fs = std::filesystem;
 
 using korvel::testsupport::ReadBytes;
 
-void WriteBytes(const fs::path& file, const std::string& bytes) { std::ofstream(file, std::ios::binary) << bytes; }
+using korvel::testsupport::WriteBytes;
 
 // Two nodes (3 fixed, 5 free), one element 10, three load cases; the result
 // files of an analysis in a work folder and an empty output folder.

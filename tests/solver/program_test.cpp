@@ -18,6 +18,7 @@
 #include "platform/textfile.h"
 #include "solver/deck_companion.h"
 #include "solver/solver_program.h"
+#include "support/temp_folder.h"
 
 namespace korvel::solver {
 // The test files of a program are compiled together: this file's names stay in its own namespace.
@@ -26,21 +27,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class TempFolder {
-public:
-    TempFolder()
-    {
-        std::string pattern = (fs::temp_directory_path() / "korvel-solver-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-        path = pattern;
-        fs::create_directories(path / "WK");
-    }
-    ~TempFolder()
-    {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-    fs::path path;
+// A folder of the test's own with the solver's work folder WK in it.
+struct SolverFolder : testsupport::TempFolder {
+    SolverFolder() { fs::create_directories(path / "WK"); }
 };
 
 std::string Pad(std::string text, std::size_t width)
@@ -90,7 +79,7 @@ void WriteRun(const fs::path& folder, const std::vector<std::string>& deck)
 
 TEST(SolverProgram, WritesTheThreeTablesAndThePrintedOutput)
 {
-    TempFolder t;
+    SolverFolder t;
     WriteRun(t.path, Cantilever(true));
     ASSERT_EQ(ExitSuccess, RunSolverProgram(t.path));
     EXPECT_FALSE(fs::exists(t.path / "FT999.ERR"));
@@ -112,7 +101,7 @@ TEST(SolverProgram, WritesTheThreeTablesAndThePrintedOutput)
 // table file line for line under its heading.
 TEST(SolverProgram, PrintedOutputHoldsTheTablesUnderTheirHeadings)
 {
-    TempFolder t;
+    SolverFolder t;
     WriteRun(t.path, Cantilever(true));
     ASSERT_EQ(ExitSuccess, RunSolverProgram(t.path));
     const std::vector<std::string> printed = textfile::ReadLines(t.path / "FT999.OUT");
@@ -133,7 +122,7 @@ TEST(SolverProgram, PrintedOutputHoldsTheTablesUnderTheirHeadings)
 
 TEST(SolverProgram, IsToldTheDeckSizeBeforeReadingIt)
 {
-    TempFolder t;
+    SolverFolder t;
     WriteRun(t.path, Cantilever(true));
     std::vector<std::uintmax_t> sizes;
     ASSERT_EQ(ExitSuccess, RunSolverProgram(t.path, [&](std::uintmax_t bytes) { sizes.push_back(bytes); }));
@@ -150,7 +139,7 @@ TEST(SolverProgram, IsToldTheDeckSizeBeforeReadingIt)
 // The error file's first line, and its second.
 std::vector<std::string> ErrorOf(const std::vector<std::string>& deck)
 {
-    TempFolder t;
+    SolverFolder t;
     WriteRun(t.path, deck);
     EXPECT_EQ(ExitFailure, RunSolverProgram(t.path));
     EXPECT_FALSE(fs::exists(t.path / "WK" / "FOR030"));
@@ -190,7 +179,7 @@ TEST(SolverProgram, PivotOfExactlyZeroLeavesAnErrorFileNamingTheNode)
 // states no more than what the values themselves carry.
 TEST(SolverProgram, WritesTheMeasuredAccuracyBesideThePrintedOutput)
 {
-    TempFolder t;
+    SolverFolder t;
     WriteRun(t.path, Cantilever(true));
     ASSERT_EQ(ExitSuccess, RunSolverProgram(t.path));
     const std::vector<std::string> lines = textfile::ReadLines(t.path / "FT999.ACC");
@@ -218,7 +207,7 @@ ExactValues CompanionOf(const std::vector<std::string>& deck, long double I)
 // The tip deflection (FOR030, node 2, UZ) of a run with the companion given.
 double TipDeflection(const std::vector<std::string>& deck, const ExactValues& companion)
 {
-    TempFolder t;
+    SolverFolder t;
     WriteRun(t.path, deck);
     textfile::WriteLines(t.path / "FT999.EXV", ExactValuesLines(companion));
     EXPECT_EQ(ExitSuccess, RunSolverProgram(t.path));
@@ -253,7 +242,7 @@ TEST(SolverProgram, TakesTheExactValuesOfItsOwnDeckOnly)
 
 TEST(SolverProgram, MissingControlFileOrDeckIsReported)
 {
-    TempFolder t;
+    SolverFolder t;
     EXPECT_EQ(ExitFailure, RunSolverProgram(t.path));
     EXPECT_NE(std::string::npos, textfile::ReadLines(t.path / "FT999.ERR")[0].find("ANAKOR.CTL"));
 
@@ -266,7 +255,7 @@ TEST(SolverProgram, ExecutableRunsInItsWorkingFolder)
 {
     const fs::path program = fs::path(KORVEL_PROGRAM_DIR) / "anaKorvel";
     ASSERT_TRUE(fs::exists(program)) << "build the anaKorvel target first: " << program;
-    TempFolder t;
+    SolverFolder t;
     WriteRun(t.path, Cantilever(true));
     const pid_t pid = fork();
     ASSERT_GE(pid, 0);

@@ -1,5 +1,6 @@
-// The bytes of a file as they stand, read by the tests without the program's
-// own readers, so that a test of a writer does not lean on the code it checks.
+// The bytes of a file as they stand, read and written by the tests without
+// the program's own readers and writers, so that a test of a writer does not
+// lean on the code it checks.
 #pragma once
 
 #include <filesystem>
@@ -14,6 +15,12 @@ inline std::string ReadBytes(const std::filesystem::path& file)
 {
     std::ifstream in(file, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Writes the bytes as the whole file, replacing what it held.
+inline void WriteBytes(const std::filesystem::path& file, const std::string& bytes)
+{
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
 }
 
 }  // namespace korvel::testsupport

@@ -44,10 +44,10 @@ std::string Digits(double value) { return numtext::ShortForm(value); }
 
 // The unit index of the reaction and member tables: 0 t, 1 kg, 2 kN, 3 N;
 // -1 for an output unit system other than 0 and 1.
-int UnitIndex()
+int UnitIndex(const core::ModelUnits& units)
 {
-    if (core::OutputUnitSystem != 0 && core::OutputUnitSystem != 1) return -1;
-    return (core::OutputUnitSystem == 1 ? 2 : 0) + SmallUnitFlag(core::OutputSmallUnit);
+    if (units.OutputUnits != 0 && units.OutputUnits != 1) return -1;
+    return (units.OutputUnits == 1 ? 2 : 0) + SmallUnitFlag(units.SmallForceUnit);
 }
 
 // Reads the values of a result file in order; reading past the last one
@@ -277,9 +277,10 @@ struct ReactionRecord {
     std::array<double, 3> R{};
 };
 
-void ReactionBlock(Listing& out, const NodeTables& nodes, int L, int u,
+void ReactionBlock(Listing& out, const NodeTables& nodes, int L, const core::ModelUnits& units,
                    const std::vector<std::vector<ReactionRecord>>& records)
 {
+    const int u = UnitIndex(units);
     const core::AnalysisModelRec& m = nodes.Model;
     const bool grid = m.AnalysisType > 2;
     out.Line("◆NODAL REACTION LOAD");
@@ -313,7 +314,7 @@ void ReactionBlock(Listing& out, const NodeTables& nodes, int L, int u,
             F(row, c, kCase);
             for (std::size_t j = 0; j < 3; ++j) {
                 if (codes[j] >= 1 || forced) {
-                    S(row, ToOutputForce(r.R[j]), kThreeDecimals);
+                    S(row, ToOutputForce(units, r.R[j]), kThreeDecimals);
                 } else {
                     row += "           0";
                 }
@@ -328,15 +329,17 @@ void ReactionBlock(Listing& out, const NodeTables& nodes, int L, int u,
         std::string& row = out.Row();
         row += "    Σ";
         F(row, c, kCase);
-        for (const double s : sums[static_cast<std::size_t>(c)]) S(row, ToOutputForce(s), kThreeDecimals);
+        for (const double s : sums[static_cast<std::size_t>(c)]) S(row, ToOutputForce(units, s), kThreeDecimals);
         out.EndRow();
     }
     out.Blank(3);
 }
 
 // `forces`: for every load case and element position the seven values of FT031.
-void MemberForceBlock(Listing& out, const core::AnalysisModelRec& m, int L, int u, const double* forces)
+void MemberForceBlock(Listing& out, const core::AnalysisModelRec& m, int L, const core::ModelUnits& units,
+                      const double* forces)
 {
+    const int u = UnitIndex(units);
     out.Line("◆BEAM ELEMENT STRESSES");
     out.Line("  ELEM NODE NODE LOAD       M(I)       M(C)       M(J)       Q(I)       Q(J)       N(I)       N(J)     ");
     static constexpr std::array<std::string_view, 4> kUnits{
@@ -362,7 +365,7 @@ void MemberForceBlock(Listing& out, const core::AnalysisModelRec& m, int L, int 
                 row.append(16, ' ');
             }
             F(row, c, kEndNode);
-            for (const int index : {2, 6, 5, 1, 4, 0, 3}) S(row, ToOutputForce(v[index]), kMemberForce);
+            for (const int index : {2, 6, 5, 1, 4, 0, 3}) S(row, ToOutputForce(units, v[index]), kMemberForce);
             const double axial = v[3] - v[0];
             out.EndAsciiRow(axial < 0 ? compression : axial > 0 ? tension : std::string_view{});
         }
@@ -405,7 +408,8 @@ void DSYSOUT1(AnalysisRun& run)
         const int L = m.LoadCaseCount;
         run.FtLoadCaseCount = L;
         const std::string results = core::ResultFolderPath();
-        const int u = UnitIndex();
+        // Forces in the output unit of the model as read.
+        const core::ModelUnits units = core::ModelUnitsOf(run.ModelAsRead());
         const NodeTables nodes(m);
         run.ListedDisplacementsFromMemory = false;
 
@@ -445,7 +449,7 @@ void DSYSOUT1(AnalysisRun& run)
         ControlBlock(out, m);
         InputListBlock(out, m, inputList);
         DisplacementBlock(out, m, L, disp);
-        ReactionBlock(out, nodes, L, u, records);
+        ReactionBlock(out, nodes, L, units, records);
         file.Finish();
     } catch (const std::exception& e) {
         run.SetStageError("DSYSOUT1", e.what());
@@ -459,7 +463,7 @@ void DSYSOUT2(AnalysisRun& run)
         const int L = m.LoadCaseCount;
         run.FtLoadCaseCount = L;
         const std::string results = core::ResultFolderPath();
-        const int u = UnitIndex();
+        const core::ModelUnits units = core::ModelUnitsOf(run.ModelAsRead());
         run.ListedMemberForcesFromMemory = false;
 
         std::vector<double> read;
@@ -471,7 +475,7 @@ void DSYSOUT2(AnalysisRun& run)
         // The block goes to the end of FT100 whole or not at all.
         textfile::FileStream file(WorkFile("FT100"), textfile::FileStream::Mode::Append);
         Listing out(file);
-        MemberForceBlock(out, m, L, u, forces);
+        MemberForceBlock(out, m, L, units, forces);
         file.Finish();
     } catch (const std::exception& e) {
         run.SetStageError("DSYSOUT2", e.what());

@@ -4,8 +4,6 @@
 #include <array>
 #include <string_view>
 
-#include "core/model.h"
-
 namespace korvel::analysis {
 
 namespace {
@@ -29,27 +27,26 @@ constexpr std::array<LabelRow, 6> kLabels{{
 
 std::int16_t SmallUnitFlag(std::int16_t flag) { return flag != 0 ? 1 : 0; }
 
-double ToOutputForce(double value)
+double ToOutputForce(const core::ModelUnits& units, double value)
 {
-    const bool small = SmallUnitFlag(core::OutputSmallUnit) != 0;
-    switch (core::OutputUnitSystem) {
+    const bool small = SmallUnitFlag(units.SmallForceUnit) != 0;
+    switch (units.OutputUnits) {
     case 0:
         return small ? value * 1000.0 : value;
     case 1:
         // The product with the unit factor first, then the thousand.
-        return small ? (value * core::OutputUnitFactor) * 1000.0 : value * core::OutputUnitFactor;
+        return small ? (value * units.UnitFactor) * 1000.0 : value * units.UnitFactor;
     default:
         return 0.0;
     }
 }
 
-std::string ToOutputUnitLabel(const std::string& label, std::optional<int> unitSystem, std::optional<int> smallUnit)
+std::string ToOutputUnitLabel(const std::string& label, int unitSystem, int smallUnit)
 {
-    const int system = unitSystem.value_or(core::OutputUnitSystem);
-    const int small = smallUnit.value_or(core::OutputSmallUnit) != 0 ? 1 : 0;
-    if (system != 0 && system != 1) return {};
+    const int small = smallUnit != 0 ? 1 : 0;
+    if (unitSystem != 0 && unitSystem != 1) return {};
     for (const LabelRow& row : kLabels) {
-        if (row.Label == label) return std::string(row.Captions[static_cast<std::size_t>(system * 2 + small)]);
+        if (row.Label == label) return std::string(row.Captions[static_cast<std::size_t>(unitSystem * 2 + small)]);
     }
     return label;
 }

@@ -3,8 +3,9 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
+
+#include "core/model_units.h"
 
 namespace korvel::analysis {
 
@@ -12,17 +13,15 @@ namespace korvel::analysis {
 // large unit (t, kN), 1 for the small one (kg, N); any non-zero flag is 1.
 std::int16_t SmallUnitFlag(std::int16_t flag);
 
-// A value in t or t·m in the output unit of the model read last
-// (OutputUnitSystem, OutputSmallUnit, OutputUnitFactor): ×1 (t), ×1000 (kg),
+// A value in t or t·m in the output unit of `units`: ×1 (t), ×1000 (kg),
 // ×F (kN), ×F×1000 (N); 0 for an output unit system other than 0 and 1.
-double ToOutputForce(double value);
+double ToOutputForce(const core::ModelUnits& units, double value);
 
-// The caption of the output unit for an engineering caption ("(t･m)", "(t/m)",
-// "(t/m2)", "(t)", "(t/cm2)", "(kg/cm2)"), blank-padded to keep columns
-// aligned. unitSystem and smallUnit default to OutputUnitSystem and
-// OutputSmallUnit, the same unit state ToOutputForce reads. A caption outside
-// the table comes back unchanged; a unit system other than 0 and 1 gives "".
-std::string ToOutputUnitLabel(const std::string& label, std::optional<int> unitSystem = std::nullopt,
-                              std::optional<int> smallUnit = std::nullopt);
+// The caption of a unit system and small-unit flag for an engineering
+// caption ("(t･m)", "(t/m)", "(t/m2)", "(t)", "(t/cm2)", "(kg/cm2)"),
+// blank-padded to keep columns aligned: the output unit of a model's
+// results with its OutputUnits and SmallForceUnit. A caption outside the
+// table comes back unchanged; a unit system other than 0 and 1 gives "".
+std::string ToOutputUnitLabel(const std::string& label, int unitSystem, int smallUnit);
 
 }  // namespace korvel::analysis

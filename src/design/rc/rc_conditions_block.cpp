@@ -38,7 +38,7 @@ std::string ShearBar(int material, int sizeCode) {
 
 }  // namespace
 
-std::vector<std::string> RcConditionLines(const core::DesignedModel& model, const RcCondRec& c) {
+std::vector<std::string> RcConditionLines(const core::ModelUnits& model, const RcCondRec& c) {
     const bool si = model.OutputUnits == 1;
     std::vector<std::string> out(4);
     out.push_back(kIndent + "**   断  面  算  定  要  領  **");
@@ -96,7 +96,7 @@ std::vector<std::string> RcConditionLines(const core::DesignedModel& model, cons
     return out;
 }
 
-void PrintRcConditions(const std::string& listingPath, const core::DesignedModel& model, const RcCondRec& cond) {
+void PrintRcConditions(const std::string& listingPath, const core::ModelUnits& model, const RcCondRec& cond) {
     design::AppendListing(listingPath, RcConditionLines(model, cond));
 }
 

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "core/designed_model.h"
+#include "core/model_units.h"
 #include "design/rc/rc_conditions.h"
 #include "design/rc/rc_members.h"
 
@@ -21,7 +21,7 @@ struct RcDesign {
     std::vector<double> RcRatio;
     // The units, counts and analysis type of the analysed model, set when the
     // member list is loaded; the run, its prints and files take them from here.
-    core::DesignedModel Model;
+    core::ModelUnits Model;
 };
 
 }  // namespace korvel::design::rc

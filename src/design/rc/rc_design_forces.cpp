@@ -31,7 +31,7 @@ void RcShortTermStress(double& fc, double& ft, double Fc, double grade) {
         ft = 3000;
 }
 
-void SetUpRcMemberWork(RcMemberWork& w, const core::DesignedModel& model, const RcCondRec& cond,
+void SetUpRcMemberWork(RcMemberWork& w, const core::ModelUnits& model, const RcCondRec& cond,
                        const RcMemberRec& row) {
     w.Model = model;
     const bool si = model.OutputUnits == 1;

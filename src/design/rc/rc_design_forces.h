@@ -10,7 +10,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "core/designed_model.h"
+#include "core/model_units.h"
 #include "design/rc/rc_conditions.h"
 #include "design/rc/rc_members.h"
 
@@ -31,7 +31,7 @@ struct RcMemberWork {
     // FRC(1..7): N(I), Q(I), M(I), N(J), Q(J), M(J), M(C) of the long-term
     // case with the axial correction; FRC(8..14) the same of the seismic case.
     double FRC[15] = {};
-    core::DesignedModel Model;  // units of the analysed model the member belongs to
+    core::ModelUnits Model;  // units of the analysed model the member belongs to
     double UF = 1;        // unit factor of the forces
     double FCCA = 0;      // Fc in kg/cm2 (converted from N/mm2 in SI)
     double n = 0;         // Young's modulus ratio
@@ -115,7 +115,7 @@ double RcFinite(double value, const char* quantity);
 // cases NEND uses (the other case's stay 0) with the long-term axial
 // correction at both ends. The cases must lie within the row's forces.
 // The units are those of `model`, which the work keeps (Model).
-void SetUpRcMemberWork(RcMemberWork& work, const core::DesignedModel& model, const RcCondRec& cond,
+void SetUpRcMemberWork(RcMemberWork& work, const core::ModelUnits& model, const RcCondRec& cond,
                        const RcMemberRec& row);
 
 // The bending drivers of the two member kinds; each runs once per stress kind.

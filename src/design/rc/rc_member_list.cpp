@@ -4,7 +4,8 @@
 #include <cmath>
 #include <filesystem>
 
-#include "core/designed_model.h"
+#include "core/model_lookups.h"
+#include "core/model_units.h"
 #include "core/model.h"
 #include "core/result_arrays.h"
 #include "design/rc/rc_conditions.h"
@@ -156,7 +157,7 @@ bool ReadRcResultForces(const RcCondRec& cond, int elementCount, ResultForceTabl
 
 void SetDefaultElementConditionRC(RcDesign& design, const core::AnalysisModelRec& model,
                                   const ResultForceTable& resultForces) {
-    design.Model = core::DesignedModelOf(model);
+    design.Model = core::ModelUnitsOf(model);
     const int n = ElementCount(model);
     design.RcMembers.assign(static_cast<std::size_t>(n) + 1, RcMemberRec{});
     for (int e = 1; e <= n; ++e) {
@@ -219,7 +220,7 @@ void TakeModelSection(RcDesign& design, const core::AnalysisModelRec& model, int
 }
 
 bool SetElementConditionRC(RcDesign& design, const core::AnalysisModelRec& model, ResultForceTable& resultForces) {
-    design.Model = core::DesignedModelOf(model);
+    design.Model = core::ModelUnitsOf(model);
     const RcCondRec& cond = design.RcCond;
     std::vector<RcMemberRec>& members = design.RcMembers;
     const int n = ElementCount(model);

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/designed_model.h"
+#include "core/model_units.h"
 #include "design/rc/rc_design_forces.h"
 
 namespace korvel::design::rc {
@@ -17,7 +17,7 @@ namespace korvel::design::rc {
 // The values of one member's result block. Arrays are indexed as the block
 // indexes them; entry 0 is unused.
 struct RcResultRec {
-    core::DesignedModel Model;  // the units the block prints in: the analysed model's
+    core::ModelUnits Model;  // the units the block prints in: the analysed model's
     std::int16_t MemberKind = 0;  // 1 column, 0 girder
     std::int32_t ElementNumber = 0;
     double MemberLength = 0;         // m

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "analysis/results/output_units.h"
-#include "core/designed_model.h"
+#include "core/model_units.h"
 #include "design/common/listing_file.h"
 #include "design/rc/rc_member_limits.h"
 #include "design/rc/rebar_tables.h"
@@ -35,21 +35,21 @@ std::string R(double x, std::string_view mask, int w) { return Pad(numtext::Form
 std::string T(double x, std::string_view mask) { return FormatNumberText(x, mask); }
 
 // The caption of the designed model's output unit for an engineering caption.
-std::string U(const core::DesignedModel& m, const std::string& label) {
+std::string U(const core::ModelUnits& m, const std::string& label) {
     return analysis::ToOutputUnitLabel(label, m.OutputUnits, m.SmallForceUnit);
 }
 
 // F(c, k): a design force in the output unit, nine columns.
-std::string F(const RcResultRec& r, int c, int k) { return T(core::OutputForceOf(r.Model, r.DesignForces[c][k]), "#####0.00"); }
+std::string F(const RcResultRec& r, int c, int k) { return T(analysis::ToOutputForce(r.Model, r.DesignForces[c][k]), "#####0.00"); }
 
 // Cases(k): the three stress cases of component k, 31 columns.
 std::string Cases(const RcResultRec& r, int k) { return F(r, 1, k) + "  " + F(r, 2, k) + "  " + F(r, 3, k); }
 
 // A force in t (or t·m) in the output unit by the mask.
-std::string Force(const core::DesignedModel& m, double t, std::string_view mask) { return T(core::OutputForceOf(m, t), mask); }
+std::string Force(const core::ModelUnits& m, double t, std::string_view mask) { return T(analysis::ToOutputForce(m, t), mask); }
 
 // τ (kg/cm2) in the output unit: kg/cm2, or N/cm2 with SI output.
-double OutputStress(const core::DesignedModel& m, double tau) {
+double OutputStress(const core::ModelUnits& m, double tau) {
     switch (m.OutputUnits) {
     case 0:
         return tau;
@@ -62,17 +62,17 @@ double OutputStress(const core::DesignedModel& m, double tau) {
 
 // τ of the shear lines: style A rounds and never cuts, style B may drop
 // decimals to keep seven columns.
-std::string StressA(const core::DesignedModel& m, double tau) { return R(OutputStress(m, tau), "###0.00", 7); }
-std::string StressB(const core::DesignedModel& m, double tau) { return T(OutputStress(m, tau), "###0.00"); }
+std::string StressA(const core::ModelUnits& m, double tau) { return R(OutputStress(m, tau), "###0.00", 7); }
+std::string StressB(const core::ModelUnits& m, double tau) { return T(OutputStress(m, tau), "###0.00"); }
 std::string AlphaA(double alpha) { return R(alpha, "0.00", 4); }
 std::string AlphaB(double alpha) { return T(alpha, "0.00"); }
 
-std::string StressUnit(const core::DesignedModel& m) { return U(m, "(kg/cm2)"); }
+std::string StressUnit(const core::ModelUnits& m) { return U(m, "(kg/cm2)"); }
 
 // The whole-number Fc of the tables: N/mm2 with SI output, else kg/cm2. The
 // 0.0001 keeps a strength that went through the kg/cm2 conversion from
 // printing one unit low.
-double PrintedConcreteStrength(const core::DesignedModel& m, double fc) {
+double PrintedConcreteStrength(const core::ModelUnits& m, double fc) {
     if (m.OutputUnits == 1) return std::floor(fc * m.UnitFactor / 100 + 0.0001);
     return std::floor(fc + 0.0001);
 }
@@ -121,15 +121,15 @@ std::string ColumnMuCells(const RcResultRec& r, int j) {
 // their cells are widened to 14 columns and the unit is named in the
 // headings, so that 1,000 kN·m and moments in N·m fit in the frame.
 
-bool MomentsInTonMetres(const core::DesignedModel& m) {
+bool MomentsInTonMetres(const core::ModelUnits& m) {
     return m.OutputUnits == 0 && analysis::SmallUnitFlag(m.SmallForceUnit) == 0;
 }
 
 constexpr int kWideMuCell = 14;
 
 // One widened moment cell: the moment in the output unit, right-aligned.
-std::string WideMu(const core::DesignedModel& m, double tm) {
-    return " " + R(core::OutputForceOf(m, tm), "##0.00", kWideMuCell - 3) + "  ";
+std::string WideMu(const core::ModelUnits& m, double tm) {
+    return " " + R(analysis::ToOutputForce(m, tm), "##0.00", kWideMuCell - 3) + "  ";
 }
 
 // text centred in w columns (a longer text stays whole).
@@ -158,7 +158,7 @@ std::string Dashes() { return std::string(kWideMuCell, '-'); }
 
 // The two headings "フェース Mu" and "芯 Mu" with the unit, each centred over
 // its pair of cells.
-std::string WideMuHeadings(const core::DesignedModel& m, int gap) {
+std::string WideMuHeadings(const core::ModelUnits& m, int gap) {
     const std::string unit = zentil::TrimBlanks(U(m, "(t･m)"));
     const int pair = 2 * kWideMuCell + 3;
     const std::string line = Centred("**  フェース Mu " + unit + "  **", pair) +
@@ -171,7 +171,7 @@ std::string WideColumnMuCells(const RcResultRec& r, int j) {
            WideMu(r.Model, r.ColumnCentreMuBottom[j]) + " " + WideMu(r.Model, r.ColumnCentreMuTop[j]) + "|";
 }
 
-std::string WideGirderMuCells(const core::DesignedModel& m, double faceLeft, double faceRight, double centreLeft,
+std::string WideGirderMuCells(const core::ModelUnits& m, double faceLeft, double faceRight, double centreLeft,
                               double centreRight) {
     return " |" + WideMu(m, faceLeft) + "|" + WideMu(m, faceRight) + "|  |" + WideMu(m, centreLeft) + "|" +
            WideMu(m, centreRight) + "|";
@@ -235,7 +235,7 @@ std::string GirderMuCells(double faceLeft, double faceRight, double centreLeft, 
 
 // The slab-bar strength in its shortest form with its unit: N/mm2 with SI
 // output, else t/cm2 as held.
-std::string SlabBarStrengthText(const core::DesignedModel& m, double strength) {
+std::string SlabBarStrengthText(const core::ModelUnits& m, double strength) {
     if (m.OutputUnits == 1)
         return numtext::ShortForm(strength * m.UnitFactor * 1000 / 100) + " (N/mm2)";
     return numtext::ShortForm(strength) + " (t/cm2)";
@@ -358,7 +358,7 @@ std::string ShearBarLine(const RcResultRec& r, int legs, double spacing, double 
 
 // The long-term line: the magnitude of the long-term end shear.
 std::string LongTermLine(const RcResultRec& r, const char* label, int e, const std::string& tau, const std::string& alpha) {
-    return label + T(std::fabs(core::OutputForceOf(r.Model, r.DesignForces[1][4 + e])), "###0.00") + U(r.Model, "(t)") +
+    return label + T(std::fabs(analysis::ToOutputForce(r.Model, r.DesignForces[1][4 + e])), "###0.00") + U(r.Model, "(t)") +
            "   τ=" + tau + StressUnit(r.Model) + "    α= " + alpha;
 }
 

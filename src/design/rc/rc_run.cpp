@@ -9,7 +9,7 @@
 #include "design/common/design_run.h"
 #include "design/common/listing_file.h"
 #include "design/rc/rc_conditions_block.h"
-#include "design/rc/rc_member_check.h"
+#include "design/rc/rc_member_run.h"
 #include "design/rc/rc_ratio.h"
 #include "design/rc/rc_result.h"
 

@@ -2,7 +2,8 @@
 
 #include <cmath>
 
-#include "core/designed_model.h"
+#include "analysis/results/output_units.h"
+#include "core/model_units.h"
 #include "core/sections/shape_formulas.h"
 #include "core/sections/steel_shapes.h"
 #include "design/steel/member_check.h"
@@ -20,7 +21,7 @@ double Root(double v, const char* name) {
 
 // Three decimals, never cut (a long number keeps them).
 std::string N3(double v) { return numtext::FormatMask(v, "#0.000"); }
-std::string Out3(const core::DesignedModel& m, double v) { return N3(core::OutputForceOf(m, v)); }
+std::string Out3(const core::ModelUnits& m, double v) { return N3(analysis::ToOutputForce(m, v)); }
 
 // The gross section properties (cm units) of the shape: the run's row, or
 // on a miss the formula from the dimensions.
@@ -82,7 +83,7 @@ BendingStress OlderRules(const BendingStressInput& in) {
     r.textSet = true;
     const double fb1 = CheckDivide(900, CheckDivide(lb * h, Af, "Af"), "lb*h") * 1.5;
     r.fb = fb1;
-    r.text = "fb = " + numtext::FormatMask(core::OutputForceOf(in.Model, 900), "#0") + "*" + N3(b) + "*" + N3(tf) +
+    r.text = "fb = " + numtext::FormatMask(analysis::ToOutputForce(in.Model, 900), "#0") + "*" + N3(b) + "*" + N3(tf) +
              "/(" + N3(lb) + "*" + N3(h) + ")*1.5 = " + Out3(in.Model, fb1);
     const double q = CheckDivide(lb, in.iT, "iT");
     const double CL2 = in.C * in.Lambda * in.Lambda;

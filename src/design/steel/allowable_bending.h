@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/designed_model.h"
+#include "core/model_units.h"
 #include "design/steel/run_sections.h"
 
 namespace korvel::steel {
@@ -26,7 +26,7 @@ struct BendingStressInput {
     double Lambda = 0;         // Λ of the position
     double Be = 0;             // mm, effective flange width
     double iT = 0;             // cm
-    core::DesignedModel Model;  // the output unit of the text
+    core::ModelUnits Model;  // the output unit of the text
 };
 
 struct BendingStress {

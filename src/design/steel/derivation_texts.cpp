@@ -5,7 +5,8 @@
 #include <stdexcept>
 #include <utility>
 
-#include "core/designed_model.h"
+#include "analysis/results/output_units.h"
+#include "core/model_units.h"
 #include "design/steel/steel_records.h"
 #include "platform/numtext.h"
 
@@ -22,7 +23,7 @@ void RequireFinite(std::initializer_list<Named> inputs) {
 }
 
 // x in the output force unit of the designed model, three decimals.
-std::string U3(const core::DesignedModel& m, double x) { return Decimal3Text(core::OutputForceOf(m, x)); }
+std::string U3(const core::ModelUnits& m, double x) { return Decimal3Text(analysis::ToOutputForce(m, x)); }
 
 // The lines of one text, each ended by CrLf.
 class Lines {
@@ -40,13 +41,13 @@ private:
 
 // "label" + numerator:3 + "/" + divisor + "=" + stress:3, both values in the
 // output unit where the caller converted them.
-std::string StressLine(const core::DesignedModel& m, const char* label, double force, const std::string& divisor,
+std::string StressLine(const core::ModelUnits& m, const char* label, double force, const std::string& divisor,
                        double stress) {
     return std::string(label) + U3(m, force) + "/" + divisor + "=" + U3(m, stress);
 }
 
 // " + σ/f" pieces of a ratio line.
-std::string Term(const core::DesignedModel& m, double stress, const std::string& divisor) {
+std::string Term(const core::ModelUnits& m, double stress, const std::string& divisor) {
     return U3(m, stress) + "/" + divisor;
 }
 
@@ -59,7 +60,7 @@ void CheckKind(AxialKind kind) {
 
 // The bending lines shared by the axial builders: one line "σb" for bending
 // about one axis, otherwise "σbx" and "σby".
-void BendingLines(Lines& out, const core::DesignedModel& m, double Mx, double Zx, double sigmaBx, double My, double Zy,
+void BendingLines(Lines& out, const core::ModelUnits& m, double Mx, double Zx, double sigmaBx, double My, double Zy,
                   double sigmaBy) {
     if (sigmaBy == 0) {
         out.Add(StressLine(m, "　σb = ", 100 * Mx, Decimal1Text(Zx), sigmaBx));
@@ -119,7 +120,7 @@ void RequireFinite(const WeldAxialBendingValues& v) {
 // The axial line and the stress lines of the box and pipe texts, then the
 // empty line.
 void AxialBendingStressLines(Lines& out, const AxialBendingValues& v) {
-    const core::DesignedModel& m = v.Model;
+    const core::ModelUnits& m = v.Model;
     if (v.N != 0) {
         const char* label = v.kind == AxialKind::Tension ? "　σt = " : "　σc = ";
         out.Add(StressLine(m, label, std::fabs(v.N), Decimal1Text(v.A), v.sigmaA));
@@ -130,7 +131,7 @@ void AxialBendingStressLines(Lines& out, const AxialBendingValues& v) {
 
 // The stress lines of the weld texts with axial force, then the empty line.
 void WeldAxialStressLines(Lines& out, const WeldAxialBendingValues& v) {
-    const core::DesignedModel& m = v.Model;
+    const core::ModelUnits& m = v.Model;
     out.Add(StressLine(m, "　σc = ", std::fabs(v.N), Decimal1Text(v.Aw), v.sigmaC));
     if (v.sigmaWy == 0) {
         out.Add(StressLine(m, "　σw = ", 100 * std::fabs(v.Mx), Decimal1Text(v.Zwx), v.sigmaWx));
@@ -150,7 +151,7 @@ std::string Decimal3Text(double v) { return numtext::FormatMask(v, "##0.000"); }
 std::string Decimal1Text(double v) { return numtext::FormatMask(v, "##0.0"); }
 std::string FactorText(double v) { return numtext::FormatMask(v, "###0.0##"); }
 
-std::string AllowableFactorText(const core::DesignedModel& m, double factor, double f) {
+std::string AllowableFactorText(const core::ModelUnits& m, double factor, double f) {
     RequireFinite({{"k", factor}, {"f", f}});
     if (factor == 1) return U3(m, f);
     return "(" + FactorText(factor) + "*" + U3(m, f) + ")";
@@ -163,7 +164,7 @@ std::string ModulusFactorText(double factor, double Z) {
 }
 
 std::string AxialBendingText(const AxialBendingValues& v) {
-    const core::DesignedModel& m = v.Model;
+    const core::ModelUnits& m = v.Model;
     RequireFinite(v);
     Lines out;
     AxialBendingStressLines(out, v);
@@ -186,7 +187,7 @@ std::string AxialBendingText(const AxialBendingValues& v) {
 }
 
 std::string AxialBendingPipeText(const AxialBendingValues& v) {
-    const core::DesignedModel& m = v.Model;
+    const core::ModelUnits& m = v.Model;
     if (v.sigmaBy == 0) return AxialBendingText(v);
     RequireFinite(v);
     Lines out;
@@ -213,7 +214,7 @@ namespace {
 // with every stress over ft (fa), or, relieving the bending, taken off with
 // every stress over fb (σt and σbx over fbx, σby over fby).
 std::string TensionWithBendingText(const OpenAxialBendingValues& v, bool relieving) {
-    const core::DesignedModel& m = v.Model;
+    const core::ModelUnits& m = v.Model;
     RequireFinite(v, "σt", "ft");
     Lines out;
     const bool axial = v.N != 0;
@@ -243,7 +244,7 @@ std::string TensionBendingText(const OpenAxialBendingValues& v) { return Tension
 std::string BendingMinusTensionText(const OpenAxialBendingValues& v) { return TensionWithBendingText(v, true); }
 
 std::string CompressionBendingText(const OpenAxialBendingValues& v) {
-    const core::DesignedModel& m = v.Model;
+    const core::ModelUnits& m = v.Model;
     RequireFinite(v, "σc", "fc");
     Lines out;
     const bool twoAxes = v.sigmaBy != 0;
@@ -258,7 +259,7 @@ std::string CompressionBendingText(const OpenAxialBendingValues& v) {
 }
 
 std::string WeldBendingText(const WeldBendingValues& v) {
-    const core::DesignedModel& m = v.Model;
+    const core::ModelUnits& m = v.Model;
     RequireFinite({{"M", v.M},
                    {"Zw", v.Zw},
                    {"σw", v.sigmaW},
@@ -272,7 +273,7 @@ std::string WeldBendingText(const WeldBendingValues& v) {
 }
 
 std::string WeldAxialBendingText(const WeldAxialBendingValues& v) {
-    const core::DesignedModel& m = v.Model;
+    const core::ModelUnits& m = v.Model;
     RequireFinite(v);
     Lines out;
     WeldAxialStressLines(out, v);
@@ -288,7 +289,7 @@ std::string WeldAxialBendingText(const WeldAxialBendingValues& v) {
 }
 
 std::string WeldAxialBendingPipeText(const WeldAxialBendingValues& v) {
-    const core::DesignedModel& m = v.Model;
+    const core::ModelUnits& m = v.Model;
     if (v.sigmaWy == 0) return WeldAxialBendingText(v);
     RequireFinite(v);
     Lines out;
@@ -302,7 +303,7 @@ std::string WeldAxialBendingPipeText(const WeldAxialBendingValues& v) {
 }
 
 std::string EquivalentStressText(const EquivalentStressValues& v) {
-    const core::DesignedModel& m = v.Model;
+    const core::ModelUnits& m = v.Model;
     RequireFinite({{"N", v.N},
                    {"Q", v.Q},
                    {"A", v.A},
@@ -327,7 +328,7 @@ std::string EquivalentStressText(const EquivalentStressValues& v) {
 }
 
 std::string ShearStressText(const ShearStressValues& v) {
-    const core::DesignedModel& m = v.Model;
+    const core::ModelUnits& m = v.Model;
     RequireFinite({{"Q", v.Q},
                    {"As", v.As},
                    {"σs", v.sigmaS},
@@ -345,7 +346,7 @@ std::string ShearStressText(const ShearStressValues& v) {
 }
 
 std::string BendingStressText(const BendingStressValues& v) {
-    const core::DesignedModel& m = v.Model;
+    const core::ModelUnits& m = v.Model;
     RequireFinite({{"M'", v.M100},
                    {"kZ", v.kZ},
                    {"Z", v.Z},

@@ -6,8 +6,8 @@
 // Inputs are in the engine's units: forces in t, moments in t·m, areas in
 // cm², moduli in cm³, stresses in t/cm². Forces, moments and stresses are
 // written in the output force unit of the designed model each value carries
-// (its Model, core::OutputForceOf); lengths stay in cm. Every line, the last one
-// included, ends with CrLf. The builders only format: the stresses, the
+// (its Model, analysis::ToOutputForce); lengths stay in cm. Every line, the
+// last one included, ends with CrLf. The builders only format: the stresses, the
 // allowable stresses and the ratio come from the check.
 //
 // A builder given a value that is not a finite number raises
@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "core/designed_model.h"
+#include "core/model_units.h"
 #include "platform/error.h"
 
 namespace korvel::steel {
@@ -50,7 +50,7 @@ std::string FactorText(double v);
 
 // The allowable stress f in the output unit of the model, three decimals; with a factor
 // other than 1 "(factor*f)": 0.9 and 1.6 t/cm² give "(0.9*1.600)".
-std::string AllowableFactorText(const core::DesignedModel& model, double factor, double f);
+std::string AllowableFactorText(const core::ModelUnits& model, double factor, double f);
 // The section modulus Z with one decimal, not converted; with a factor other
 // than 1 "(factor*Z)": 0.8 and 123.44 give "(0.8*123.4)".
 std::string ModulusFactorText(double factor, double Z);
@@ -71,7 +71,7 @@ struct AxialBendingValues {
     double fa = 0;       // ft or fc, t/cm²
     double fb = 0;       // t/cm²
     double ratio = 0;
-    core::DesignedModel Model;  // the output unit of the texts
+    core::ModelUnits Model;  // the output unit of the texts
 };
 
 std::string AxialBendingText(const AxialBendingValues& v);
@@ -97,7 +97,7 @@ struct OpenAxialBendingValues {
     double fbx = 0;      // t/cm²
     double fby = 0;      // t/cm²
     double ratio = 0;
-    core::DesignedModel Model;  // the output unit of the texts
+    core::ModelUnits Model;  // the output unit of the texts
 };
 
 std::string TensionBendingText(const OpenAxialBendingValues& v);
@@ -112,7 +112,7 @@ struct WeldBendingValues {
     double k = 1;       // factor on fw
     double fw = 0;      // t/cm²
     double ratio = 0;
-    core::DesignedModel Model;  // the output unit of the texts
+    core::ModelUnits Model;  // the output unit of the texts
 };
 
 std::string WeldBendingText(const WeldBendingValues& v);
@@ -132,7 +132,7 @@ struct WeldAxialBendingValues {
     double k = 1;        // factor on fw
     double fw = 0;       // t/cm²
     double ratio = 0;
-    core::DesignedModel Model;  // the output unit of the texts
+    core::ModelUnits Model;  // the output unit of the texts
 };
 
 std::string WeldAxialBendingText(const WeldAxialBendingValues& v);
@@ -154,7 +154,7 @@ struct EquivalentStressValues {
     double k = 1;       // factor on ft, end form only
     double ft = 0;      // t/cm²
     double ratio = 0;
-    core::DesignedModel Model;  // the output unit of the texts
+    core::ModelUnits Model;  // the output unit of the texts
 };
 
 std::string EquivalentStressText(const EquivalentStressValues& v);
@@ -170,7 +170,7 @@ struct ShearStressValues {
     double k = 1;                     // factor on fs, end form only
     double fs = 0;                    // t/cm²
     double ratio = 0;
-    core::DesignedModel Model;  // the output unit of the texts
+    core::ModelUnits Model;  // the output unit of the texts
 };
 
 std::string ShearStressText(const ShearStressValues& v);
@@ -183,7 +183,7 @@ struct BendingStressValues {
     double sigmaB = 0;  // t/cm²
     double fb = 0;      // t/cm²
     double ratio = 0;
-    core::DesignedModel Model;  // the output unit of the texts
+    core::ModelUnits Model;  // the output unit of the texts
 };
 
 std::string BendingStressText(const BendingStressValues& v);

@@ -14,11 +14,6 @@ namespace korvel::steel {
 
 namespace {
 
-PositionStep& BoundStep() {
-    static PositionStep step;
-    return step;
-}
-
 // Detail numbers: integers plainly, reals in the short form.
 std::string I(long long v) { return numtext::FormatPattern("#", v); }
 std::string R(double v) { return numtext::ShortForm(v); }
@@ -163,7 +158,7 @@ std::optional<MemberDataError> BracingError(const SteelMemberCheck& c) {
 }
 
 // The design's F when none is given, t/cm².
-double DefaultDesignF(const core::DesignedModel& model) {
+double DefaultDesignF(const core::ModelUnits& model) {
     if (model.OutputUnits == 0) return kDefaultFEngineering;
     return kDefaultFSi / model.UnitFactor / 10;
 }
@@ -194,7 +189,7 @@ bool ReportError(const SteelMemberCheck& c, const MemberDataError& e) {
 
 // The member check up to its end (true) or its first error block (false).
 bool RunCheck(SteelMemberCheck& c, const SteelCondRec& cond, const SteelMemberRec& member,
-              SteelRunSections& sections) {
+              SteelRunSections& sections, const PositionSteps& steps) {
     if (auto e = FirstInputError(c, cond, member)) return ReportError(c, *e);
     if (c.ElemNo <= 0) return true;
     c.E = 2100;
@@ -239,15 +234,12 @@ bool RunCheck(SteelMemberCheck& c, const SteelCondRec& cond, const SteelMemberRe
             if (c.XL == 0) c.XL = c.ZL;
             if (c.YL == 0) c.YL = c.ZL;
         }
-        if (BoundStep())
-            BoundStep()(c, p);
-        else
-            CheckPosition(c, p);
+        steps.Check(c, p);
         // The force table stands once, before the first position's result.
         if (p == 1)
             PrintMemberForces(c.ListingPath, c.Model, c.NEND, {c.ElemNo, c.ISS, c.IsMy, c.CHUU, c.NN},
                               c.Forces.CombinedForces, c.Joints);
-        if (!BoundStep()) OutputPosition(c, p);
+        if (steps.Write) steps.Write(c, p);
     }
     return true;
 }
@@ -272,7 +264,7 @@ bool IsThreePositionBeam(const SteelMemberCheck& c) {
     return c.ISS == 0 && c.CHUU == 0 && (c.NN == 1 || c.NN == 6);
 }
 
-SteelMemberCheck CopyMemberInputs(const std::string& listingPath, const core::DesignedModel& model,
+SteelMemberCheck CopyMemberInputs(const std::string& listingPath, const core::ModelUnits& model,
                                   const SteelCondRec& cond, const SteelMemberRec& m, int rowIndex) {
     SteelMemberCheck c;
     c.ListingPath = listingPath;
@@ -352,7 +344,7 @@ std::optional<MemberDataError> MemberRowError(const SteelMemberCheck& c) {
 std::optional<MemberDataError> MemberRowInputError(const SteelCondRec& cond, const SteelMemberRec& member) {
     try {
         // The row's rules do not depend on the units.
-        return MemberRowError(CopyMemberInputs("", core::DesignedModel{}, cond, member, -1));
+        return MemberRowError(CopyMemberInputs("", core::ModelUnits{}, cond, member, -1));
     } catch (const KorvelError& e) {
         return MemberDataError{"計算中に数値エラーが発生しました.", e.what()};
     }
@@ -370,8 +362,14 @@ void CompleteHShapeTable(const SteelMemberCheck& c, SteelRunSections& sections) 
     }
 }
 
-void CheckSteelMember(const std::string& listingPath, const core::DesignedModel& model, const SteelCondRec& cond,
+void CheckSteelMember(const std::string& listingPath, const core::ModelUnits& model, const SteelCondRec& cond,
                       const SteelMemberRec& member, int rowIndex, Table2<double>& ratio, SteelRunSections& sections) {
+    CheckSteelMemberBy({CheckPosition, OutputPosition}, listingPath, model, cond, member, rowIndex, ratio, sections);
+}
+
+void CheckSteelMemberBy(const PositionSteps& steps, const std::string& listingPath, const core::ModelUnits& model,
+                        const SteelCondRec& cond, const SteelMemberRec& member, int rowIndex,
+                        Table2<double>& ratio, SteelRunSections& sections) {
     SteelMemberCheck check;
     check.ListingPath = listingPath;
     check.ElemNo = member.ElemNo;
@@ -379,7 +377,7 @@ void CheckSteelMember(const std::string& listingPath, const core::DesignedModel&
     try {
         check = CopyMemberInputs(listingPath, model, cond, member, rowIndex);
         check.Sections = &sections;
-        completed = RunCheck(check, cond, member, sections);
+        completed = RunCheck(check, cond, member, sections, steps);
     } catch (const KorvelError& e) {
         // A listing that cannot be written ends the run; any other fault ends
         // this member only.
@@ -393,7 +391,5 @@ void CheckSteelMember(const std::string& listingPath, const core::DesignedModel&
     StoreRatios(check, ratio);
     if (!completed) MarkFailed(ratio, rowIndex);
 }
-
-void SetPositionStep(PositionStep step) { BoundStep() = std::move(step); }
 
 }  // namespace korvel::steel

@@ -62,7 +62,7 @@ struct CheckedRow {
 struct SteelMemberCheck {
     std::string ListingPath;
     // The units of the analysed model.
-    core::DesignedModel Model;
+    core::ModelUnits Model;
     int RowIndex = 0;
 
     // Copies of the design conditions.
@@ -123,7 +123,7 @@ bool IsThreePositionBeam(const SteelMemberCheck& c);
 
 // Makes the working copies of the conditions and the member row (section
 // positions with their fallbacks, F and typed values converted).
-SteelMemberCheck CopyMemberInputs(const std::string& listingPath, const core::DesignedModel& model,
+SteelMemberCheck CopyMemberInputs(const std::string& listingPath, const core::ModelUnits& model,
                                   const SteelCondRec& cond, const SteelMemberRec& member, int rowIndex);
 
 // The rules of the conditions, the record sizes, the section dimensions and
@@ -150,12 +150,23 @@ void CompleteHShapeTable(const SteelMemberCheck& c, SteelRunSections& sections);
 // fault (or a number the derivation texts refuse) ends the member with an
 // error block; a failure to write the listing (KorvelError 75) goes to the
 // caller.
-void CheckSteelMember(const std::string& listingPath, const core::DesignedModel& model, const SteelCondRec& cond,
+void CheckSteelMember(const std::string& listingPath, const core::ModelUnits& model, const SteelCondRec& cond,
                       const SteelMemberRec& member, int rowIndex, Table2<double>& ratio, SteelRunSections& sections);
 
-// A step that takes the place of the checks and the result block of each
-// position (tests); no step: the positions are checked and written.
+// What the check does at each check position once the position's section
+// values are found: its checks, and then, after the force table (written
+// once, before the first position's result), its result block. The
+// program's steps are CheckPosition and OutputPosition (check_rows.h); an
+// empty Write writes no result block.
 using PositionStep = std::function<void(SteelMemberCheck& check, int position)>;
-void SetPositionStep(PositionStep step);
+struct PositionSteps {
+    PositionStep Check;
+    PositionStep Write;
+};
+// CheckSteelMember with `steps` at each position: CheckSteelMember is this
+// with the program's steps.
+void CheckSteelMemberBy(const PositionSteps& steps, const std::string& listingPath, const core::ModelUnits& model,
+                        const SteelCondRec& cond, const SteelMemberRec& member, int rowIndex,
+                        Table2<double>& ratio, SteelRunSections& sections);
 
 }  // namespace korvel::steel

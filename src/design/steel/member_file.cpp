@@ -156,12 +156,12 @@ std::string ReadMemberFileFormatLine(const std::filesystem::path& path) {
 }
 
 void ReadMemberListV3(const std::filesystem::path& path, int& count, std::vector<SteelMemberRec>& records,
-                      int nLoad, const core::DesignedModel& model) {
+                      int nLoad, const core::ModelUnits& model) {
     ReadMemberList(path, count, records, nLoad, model.OutputUnits, false);
 }
 
 void ReadMemberListV4(const std::filesystem::path& path, int& count, std::vector<SteelMemberRec>& records,
-                      int nLoad, const core::DesignedModel& model) {
+                      int nLoad, const core::ModelUnits& model) {
     ReadMemberList(path, count, records, nLoad, model.OutputUnits, true);
 }
 

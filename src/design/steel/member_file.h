@@ -42,9 +42,9 @@ std::string ReadMemberFileFormatLine(const std::filesystem::path& path);
 // is not a number, 6 at an integer beyond its field, and 53 when the file
 // cannot be read.
 void ReadMemberListV3(const std::filesystem::path& path, int& count, std::vector<SteelMemberRec>& records,
-                      int nLoad, const core::DesignedModel& model);
+                      int nLoad, const core::ModelUnits& model);
 void ReadMemberListV4(const std::filesystem::path& path, int& count, std::vector<SteelMemberRec>& records,
-                      int nLoad, const core::DesignedModel& model);
+                      int nLoad, const core::ModelUnits& model);
 
 // The "00004" lines of the member file for the design's member rows: the
 // format line, the design's Model.ElementCount and one block per row with the

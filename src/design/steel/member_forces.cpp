@@ -22,7 +22,7 @@ namespace {
 std::string Blanks(std::size_t n) { return std::string(n, ' '); }
 
 // A value typed in the output units (t, or kN under SI output) in t.
-double TypedToTonnes(const core::DesignedModel& model, double v) {
+double TypedToTonnes(const core::ModelUnits& model, double v) {
     if (model.OutputUnits != 0) return v / model.UnitFactor;
     return v;
 }
@@ -43,7 +43,7 @@ struct ForceLine {
 
 // One block of the table: the header and the quantity lines for the
 // combinations first..last.
-void ForceBlock(std::vector<std::string>& out, const core::DesignedModel& model, int first, int last,
+void ForceBlock(std::vector<std::string>& out, const core::ModelUnits& model, int first, int last,
                 const std::vector<ForceLine>& lines, const Table2<double>& combined) {
     std::string header = Blanks(10);
     for (int j = first; j <= last; ++j) header += "      CASE" + FormatNumberText(j, "#0");
@@ -56,7 +56,7 @@ void ForceBlock(std::vector<std::string>& out, const core::DesignedModel& model,
             double v = line.joint != nullptr ? Item(*line.joint, row)
                                              : combined.At(row, static_cast<std::size_t>(line.component));
             if (line.negate) v = -v;
-            text += analysis::SeparatedField(core::OutputForceOf(model, v), "#######0.000");
+            text += analysis::SeparatedField(analysis::ToOutputForce(model, v), "#######0.000");
         }
         out.push_back(text + " ");
     }
@@ -64,7 +64,7 @@ void ForceBlock(std::vector<std::string>& out, const core::DesignedModel& model,
 
 }  // namespace
 
-DesignForces CombineMemberForces(const core::DesignedModel& model, const SteelCondRec& cond,
+DesignForces CombineMemberForces(const core::ModelUnits& model, const SteelCondRec& cond,
                                  const SteelMemberRec& member) {
     const int nLoad = cond.NLoad;
     const int nEnd = cond.NEND;
@@ -184,7 +184,7 @@ std::vector<ForceLine> ForceLinesOf(const MemberForceTable& m, const JointForces
 
 }  // namespace
 
-std::vector<std::string> MemberForceLines(const core::DesignedModel& model, int nEnd, const MemberForceTable& m,
+std::vector<std::string> MemberForceLines(const core::ModelUnits& model, int nEnd, const MemberForceTable& m,
                                           const Table2<double>& combined, const JointForces& joints) {
     std::vector<std::string> out{" ", "+----------------+",
                                  "| ELEM " + FormatNumberText(m.ElemNo, "###0") + (m.ISS != 0 ? " (柱)" : " (梁)") +
@@ -214,13 +214,13 @@ std::optional<std::string> FirstForceBeyondLimit(int nEnd, const MemberForceTabl
     return std::nullopt;
 }
 
-void PrintMemberForces(const std::string& path, const core::DesignedModel& model, int nEnd,
+void PrintMemberForces(const std::string& path, const core::ModelUnits& model, int nEnd,
                        const MemberForceTable& member, const Table2<double>& combinedForces,
                        const JointForces& joints) {
     design::AppendListing(path, MemberForceLines(model, nEnd, member, combinedForces, joints));
 }
 
-void CombineSteelMemberForces(const std::string& path, const core::DesignedModel& model, const SteelCondRec& cond,
+void CombineSteelMemberForces(const std::string& path, const core::ModelUnits& model, const SteelCondRec& cond,
                               const SteelMemberRec& member) {
     const DesignForces forces = CombineMemberForces(model, cond, member);
     const bool jointRows = member.CHUU == 0 && member.ISS == 0 && member.NN == 1;

@@ -43,7 +43,7 @@ struct DesignForces {
 // BlankCaseValue counts as 0; typed axial forces and orthogonal moments are
 // divided by the model's UnitFactor under SI output. A record shorter than
 // NLoad or NEND raises KorvelError 9.
-DesignForces CombineMemberForces(const core::DesignedModel& model, const SteelCondRec& cond,
+DesignForces CombineMemberForces(const core::ModelUnits& model, const SteelCondRec& cond,
                                  const SteelMemberRec& member);
 
 // The moment at distance x (m) from the I end of the parabola through A at
@@ -73,7 +73,7 @@ struct MemberForceTable {
     std::int16_t CHUU = 0;
     std::int16_t NN = 0;
 };
-std::vector<std::string> MemberForceLines(const core::DesignedModel& model, int nEnd, const MemberForceTable& member,
+std::vector<std::string> MemberForceLines(const core::ModelUnits& model, int nEnd, const MemberForceTable& member,
                                           const Table2<double>& combinedForces, const JointForces& joints);
 // The first force of the table (combinations 1..nEnd, as the table shows it)
 // that is no number or whose magnitude reaches the design value limit, as an
@@ -81,7 +81,7 @@ std::vector<std::string> MemberForceLines(const core::DesignedModel& model, int 
 std::optional<std::string> FirstForceBeyondLimit(int nEnd, const MemberForceTable& member,
                                                  const Table2<double>& combinedForces, const JointForces& joints);
 // Appends the table to the listing, for nEnd combinations.
-void PrintMemberForces(const std::string& path, const core::DesignedModel& model, int nEnd,
+void PrintMemberForces(const std::string& path, const core::ModelUnits& model, int nEnd,
                        const MemberForceTable& member, const Table2<double>& combinedForces,
                        const JointForces& joints);
 
@@ -89,7 +89,7 @@ void PrintMemberForces(const std::string& path, const core::DesignedModel& model
 // listing, with the joint rows of a three-position H beam computed (0 where
 // the member length is not positive); a member with a force beyond the limit
 // gets the error block of the design listings instead of its table.
-void CombineSteelMemberForces(const std::string& path, const core::DesignedModel& model, const SteelCondRec& cond,
+void CombineSteelMemberForces(const std::string& path, const core::ModelUnits& model, const SteelCondRec& cond,
                               const SteelMemberRec& member);
 
 // Rebuilds KUMI in the analysis work folder: the load-combination table and

@@ -5,7 +5,8 @@
 #include <filesystem>
 #include <vector>
 
-#include "core/designed_model.h"
+#include "core/model_lookups.h"
+#include "core/model_units.h"
 #include "core/model.h"
 #include "core/result_arrays.h"
 #include "core/sections/shape_formulas.h"
@@ -269,7 +270,7 @@ void ReadResultForces(const SteelCondRec& cond, int elementCount, Table2<double>
 }
 
 void LoadMemberList(SteelDesign& steel, const core::AnalysisModelRec& model, Table2<double>& resultForces) {
-    steel.Model = core::DesignedModelOf(model);
+    steel.Model = core::ModelUnitsOf(model);
     const int n = ElementCount(model);
     const fs::path path = MemberFilePath();
     bool readingMemberFile = false;
@@ -325,7 +326,7 @@ void LoadMemberList(SteelDesign& steel, const core::AnalysisModelRec& model, Tab
 }
 
 void BuildDefaultMembers(SteelDesign& steel, const core::AnalysisModelRec& model, const Table2<double>& resultForces) {
-    steel.Model = core::DesignedModelOf(model);
+    steel.Model = core::ModelUnitsOf(model);
     const int n = ElementCount(model);
     steel.SteelMembers.assign(static_cast<std::size_t>(n) + 1, SteelMemberRec{});
     for (int e = 1; e <= n; ++e) BuildOne(steel, model, resultForces, e);

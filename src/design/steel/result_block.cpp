@@ -2,7 +2,7 @@
 
 #include "analysis/results/output_units.h"
 #include "design/common/listing_file.h"
-#include "core/designed_model.h"
+#include "core/model_units.h"
 #include "platform/numtext.h"
 #include "platform/utility.h"
 
@@ -20,8 +20,8 @@ std::string W(double x, const char* mask, std::size_t w) {
 std::string M(double x, const char* mask) { return FormatNumberText(x, mask); }
 
 // A stress in the output unit of the designed model with its label.
-std::string Stress(const core::DesignedModel& m, double x, const char* mask) {
-    return FormatNumberText(core::OutputForceOf(m, x), mask) +
+std::string Stress(const core::ModelUnits& m, double x, const char* mask) {
+    return FormatNumberText(analysis::ToOutputForce(m, x), mask) +
            analysis::ToOutputUnitLabel("(t/cm2)", m.OutputUnits, m.SmallForceUnit);
 }
 

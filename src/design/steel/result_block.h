@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/designed_model.h"
+#include "core/model_units.h"
 #include "design/steel/derivation_texts.h"
 
 namespace korvel::steel {
@@ -33,7 +33,7 @@ struct SteelResultRec {
     const CaseTextStore* CaseTexts = nullptr;
     double ZL = 0;
     bool AllCasePrint = false;  // the conditions' AllCasePrint is -1
-    core::DesignedModel Model;  // the output unit of the stresses
+    core::ModelUnits Model;  // the output unit of the stresses
 };
 
 // The lines of the block (UTF-8, without line ends; texts with line breaks

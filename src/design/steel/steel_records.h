@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/designed_model.h"
+#include "core/model_units.h"
 #include "design/common/design_tables.h"
 
 namespace korvel::steel {
@@ -93,7 +93,7 @@ struct SteelDesign {
     Table2<double> SteelRatio;
     // The units and counts of the analysed model, set when the member list is
     // loaded; the run and its member checks take them from here.
-    core::DesignedModel Model;
+    core::ModelUnits Model;
 };
 
 // Carriage return and line feed: the derivation texts end their lines with it.

@@ -23,7 +23,7 @@ inline constexpr const char* SteelListingFileName = "DSNS";
 // rows and in the model's elements), in the units of `model`, looking its
 // sections up among `sections`, which the run's checks share. A failed write
 // of the listing raises KorvelError 75.
-using CheckSteelMemberFn = std::function<void(const std::string& listingPath, const core::DesignedModel& model,
+using CheckSteelMemberFn = std::function<void(const std::string& listingPath, const core::ModelUnits& model,
                                               const SteelCondRec& cond, const SteelMemberRec& member, int rowIndex,
                                               Table2<double>& ratio, SteelRunSections& sections)>;
 

@@ -18,7 +18,7 @@ namespace korvel::design::timber {
 // the load combinations it uses and the analysed model's units.
 struct WoodCheckBasis {
     std::int16_t Region = 0;
-    core::DesignedModel Model;
+    core::ModelUnits Model;
     // Entry r (1..13) true when combination row r is used; entry 0 unused.
     std::array<bool, WoodCoefRows + 1> CombinationUsed{};
 

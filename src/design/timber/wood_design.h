@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/designed_model.h"
+#include "core/model_units.h"
 #include "design/timber/binary_record.h"
 
 namespace korvel::design::timber {
@@ -75,7 +75,7 @@ struct WoodDesignRec {
     // The units and counts of the analysed model, set when the member list
     // is loaded (InitWoodMembers, RefreshWoodMemberForces); the run takes
     // them from here. Not stored in the file.
-    core::DesignedModel Model;
+    core::ModelUnits Model;
 
     std::string& Coef(int r, int lc) { return CoefTexts.at(CoefIndex(r, lc)); }
     const std::string& Coef(int r, int lc) const { return CoefTexts.at(CoefIndex(r, lc)); }

@@ -46,7 +46,7 @@ std::array<bool, WoodCoefRows + 1> WoodCombinationsUsed(const WoodDesignRec& rec
 
 std::vector<WoodForceRow> WoodForceRows(const WoodMemberRec& member, int region,
                                         const std::array<bool, WoodCoefRows + 1>& used,
-                                        const core::DesignedModel& model)
+                                        const core::ModelUnits& model)
 {
     const bool snow = region != 0;
     const int n = snow ? 8 : 5;

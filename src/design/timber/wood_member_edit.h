@@ -28,7 +28,7 @@ struct WoodForceRow {
 };
 std::vector<WoodForceRow> WoodForceRows(const WoodMemberRec& member, int region,
                                         const std::array<bool, WoodCoefRows + 1>& used,
-                                        const core::DesignedModel& model);
+                                        const core::ModelUnits& model);
 
 // The seven section properties A, Ix, Iy, ix, iy, Zx, Zy (index 0..6) and
 // the masks they are shown with.

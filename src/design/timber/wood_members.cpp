@@ -3,7 +3,8 @@
 #include <cmath>
 #include <map>
 
-#include "core/designed_model.h"
+#include "core/model_lookups.h"
+#include "core/model_units.h"
 #include "core/model.h"
 #include "core/paths.h"
 #include "core/result_arrays.h"
@@ -83,7 +84,7 @@ int WoodModelElementIndex(const core::AnalysisModelRec& m, int number)
     return 0;
 }
 
-double ToNewtons(const core::DesignedModel& model, double value) { return value * model.UnitFactor * 1000.0; }
+double ToNewtons(const core::ModelUnits& model, double value) { return value * model.UnitFactor * 1000.0; }
 
 bool ApplyTimberSectionProperties(WoodMemberRec& member)
 {
@@ -232,7 +233,7 @@ void InitWoodMembers(WoodDesignRec& d, const core::AnalysisModelRec& model)
     WoodForceArray forces(model.LoadCaseCount, count);
     ReadWoodMemberForces(forces, model);
 
-    d.Model = core::DesignedModelOf(model);
+    d.Model = core::ModelUnitsOf(model);
 
     d.MemberCount = static_cast<std::int16_t>(count);
     d.Run = {1, std::vector<std::int16_t>(static_cast<std::size_t>(count), WoodTrue)};
@@ -253,7 +254,7 @@ void MatchWoodMembers(WoodDesignRec& d, const core::AnalysisModelRec& model)
         if (j >= 1 && j <= d.MemberCount) kept.emplace(d.Members(j).ElemNo, j);
 
     WoodDesignRec matched = d;
-    matched.Model = core::DesignedModelOf(model);
+    matched.Model = core::ModelUnitsOf(model);
     matched.MemberCount = static_cast<std::int16_t>(count);
     matched.Run = {1, std::vector<std::int16_t>(static_cast<std::size_t>(count), WoodTrue)};
     matched.Result = {1, std::vector<std::int16_t>(static_cast<std::size_t>(count), -1)};
@@ -367,7 +368,7 @@ void RefreshWoodMemberForces(WoodDesignRec& d, const core::AnalysisModelRec& mod
 {
     WoodForceArray forces(model.LoadCaseCount, model.ElementCount);
     ReadWoodMemberForces(forces, model);
-    d.Model = core::DesignedModelOf(model);
+    d.Model = core::ModelUnitsOf(model);
     for (int m = 1; m <= d.MemberCount; ++m) {
         if (!d.Members.Has(m)) continue;
         WoodMemberRec& rec = d.Members(m);

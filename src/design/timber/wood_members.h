@@ -41,7 +41,7 @@ int WoodModelElementIndex(const core::AnalysisModelRec& model, int number);
 
 // A force in t (a moment in t·m) in N (N·m), by the unit factor of the
 // analysed model.
-double ToNewtons(const core::DesignedModel& model, double value);
+double ToNewtons(const core::ModelUnits& model, double value);
 
 // Copies the section properties of the member's timber section (A, I, i, Z
 // in the section table's units; a knee brace gets the brace radius for both

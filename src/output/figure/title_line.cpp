@@ -21,12 +21,12 @@ std::string Field(double v)
 
 }  // namespace
 
-std::string TitleLineText(const core::DrawnModel& model)
+std::string TitleLineText(const core::ModelUnits& model)
 {
     return "タイトル：" + zentil::NoSpc(model.Title) + "   (" + core::ModelFile + ")";
 }
 
-void DrawTitleData(drawing::DrawSurface& surface, const core::DrawnModel& model)
+void DrawTitleData(drawing::DrawSurface& surface, const core::ModelUnits& model)
 {
     surface.SetFontName("ＭＳ ゴシック");
     surface.SetFontBold(false);

@@ -250,7 +250,6 @@ int frmPrnText::WholePageZoom(long controlWidth, long controlHeight, long pageWi
 frmPrnText::frmPrnText(QWidget* parent) : frmPrnText(core::CurrentModel.LoadCaseCount, parent) {}
 
 frmPrnText::frmPrnText(int loadCaseCount, QWidget* parent) : QDialog(parent) {
-    PreviewBuildCancelled = false;
     setWindowTitle(QStringLiteral("印刷"));
     setWindowIcon(frmIcon::Icon());
     QFont font(QStringLiteral("IPAGothic"));
@@ -401,7 +400,7 @@ void frmPrnText::BuildPages() {
         // A build the user cancelled closes the preview, as 戻る does; a
         // close asked for meanwhile happens now that the build is over.
         if (m_buildCancelled) {
-            PreviewBuildCancelled = !m_doneAfterBuild.has_value();
+            m_closedForCancelledBuild = !m_doneAfterBuild.has_value();
             const int result = m_doneAfterBuild.value_or(QDialog::Rejected);
             m_doneAfterBuild.reset();
             QTimer::singleShot(0, this, [this, result] { korvel::Guarded(this, [&] { done(result); }); });

@@ -146,6 +146,10 @@ public:
     // once the build has ended.
     void BuildPages();
     bool BuildCancelled() const { return m_buildCancelled; }
+    // Whether the preview closed because the user cancelled its build (not
+    // for a close asked for meanwhile): its opener (the diagram selection)
+    // then stays open with the user's choice.
+    bool ClosedForCancelledBuild() const { return m_closedForCancelledBuild; }
     bool Building() const { return m_progress != nullptr; }  // pages, a page DXF or a print being made
     void SelectZoomOption(int index);  // Option1(index) chosen
     int CurrentZoom() const;
@@ -218,17 +222,13 @@ private:
     int m_dxfPage = 0;
     bool m_dxfFailed = false;  // the page DXF drawing being made failed (and said so)
     bool m_buildCancelled = false;
+    bool m_closedForCancelledBuild = false;
     bool m_printCancelled = false;  // the last print was cancelled
     std::optional<int> m_doneAfterBuild;  // a close asked for during the build
     QButtonGroup* m_zoomGroup = nullptr;
     bool m_init = true;
     bool m_unloaded = false;
 };
-
-// Whether the figure preview shown last closed because the user cancelled
-// its build: its opener (the diagram selection) then stays open with the
-// user's choice. A preview clears it as it opens.
-inline bool PreviewBuildCancelled = false;
 
 // The print kind stored under KOR/PrnText/PrintFlag: the number at its start
 // to the nearest 16-bit integer; empty, missing or out of range gives 0.

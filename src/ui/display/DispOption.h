@@ -1,7 +1,7 @@
 // "表示属性設定(モデル図)": fonts, colours and visibility of the model view's
 // numbers and lines, and in its load layout (the setting
 // 属性設定/入力/DiagramType = 1) the colours of the loads and the font of the
-// nodal-load labels. Edits ModelDisplayLines and saves MODELEST.PRM.
+// nodal-load labels. Edits DisplayInMemory.Model and saves MODELEST.PRM.
 #pragma once
 
 #include <QCheckBox>
@@ -36,7 +36,7 @@ public:
     QCheckBox* CheckMaru = nullptr;
     QCheckBox* CheckDanmenNo = nullptr;
 
-    // Fills the controls from ModelDisplayLines.
+    // Fills the controls from DisplayInMemory.Model.
     void ShowDisplayLines() override;
     // The controls' values as the rows record them.
     korvel::drawing::ModelOptionControls Controls() const;

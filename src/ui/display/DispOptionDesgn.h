@@ -1,6 +1,6 @@
 // "表示属性設定（断面算定用）": how the steel design view is drawn: fonts,
 // colours and visibility of the numbers, the node symbol, and the six ratio
-// bands (limits, pen width, line type, colour). Edits DesignDisplayLines and
+// bands (limits, pen width, line type, colour). Edits DisplayInMemory.Design and
 // saves DESGNEST.PRM.
 #pragma once
 

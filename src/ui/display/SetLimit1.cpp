@@ -85,12 +85,12 @@ SetLimit1::SetLimit1(QWidget* parent) : QDialog(parent)
 
     // The bounds as stored; no limit leaves a field empty.
     for (int axis = 0; axis < 2; ++axis) {
-        SetFieldText(Text1[axis], drawing::RangeBoundText(drawing::DisplayRangeMin[axis]));
-        SetFieldText(Text2[axis], drawing::RangeBoundText(drawing::DisplayRangeMax[axis]));
+        SetFieldText(Text1[axis], drawing::RangeBoundText(drawing::DisplayInMemory.RangeMin[axis]));
+        SetFieldText(Text2[axis], drawing::RangeBoundText(drawing::DisplayInMemory.RangeMax[axis]));
     }
     Combo1->addItem(QStringLiteral("線分が全て範囲内の時表示"), 1);
     Combo1->addItem(QStringLiteral("線分の片側節点が範囲内の時表示"), 0);
-    const double mode = drawing::FieldNumberOrZero(drawing::DisplayRangeMode);
+    const double mode = drawing::FieldNumberOrZero(drawing::DisplayInMemory.RangeMode);
     const auto whole = numtext::TryRoundInt32(mode);
     if (whole && *whole == mode) core::SelectComboByItemData(Combo1, *whole);
     else Combo1->setCurrentIndex(-1);
@@ -184,10 +184,11 @@ void SetLimit1::Cmnd_Click(int index)
         low[axis] = drawing::RangeBoundOf(Text1[axis]->text().toStdString(), false);
         high[axis] = drawing::RangeBoundOf(Text2[axis]->text().toStdString(), true);
     }
-    drawing::DisplayRangeMin = low;
-    drawing::DisplayRangeMax = high;
+    drawing::DisplayInMemory.RangeMin = low;
+    drawing::DisplayInMemory.RangeMax = high;
     // With no rule chosen (a damaged file) the stored rule stays.
-    if (Combo1->currentIndex() >= 0) drawing::DisplayRangeMode = numtext::ShortForm(Combo1->currentData().toInt());
+    if (Combo1->currentIndex() >= 0)
+        drawing::DisplayInMemory.RangeMode = numtext::ShortForm(Combo1->currentData().toInt());
     ui::WriteSettingsFile(drawing::WriteModelDisplaySettings, "MODELEST.PRM");
     ui::DisplayDialogOk = true;
     accept();

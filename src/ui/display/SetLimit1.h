@@ -1,7 +1,7 @@
 // "表示範囲設定": the rectangle of node coordinates the model drawing is
-// limited to and the rule for lines partly inside it. Edits DisplayRangeMin,
-// DisplayRangeMax and DisplayRangeMode and saves them with the model display
-// lines in MODELEST.PRM.
+// limited to and the rule for lines partly inside it. Edits the range of the
+// display settings in memory (DisplayInMemory's RangeMin, RangeMax and
+// RangeMode) and saves it with the model display lines in MODELEST.PRM.
 #pragma once
 
 #include <QComboBox>

@@ -36,13 +36,13 @@ bool ShowDispOption(QWidget* parent) { return ShowModal<DispOption>(parent); }
 
 bool ShowDispOptionAna(QWidget* parent)
 {
-    if (NeverFilled(drawing::ResultDisplayLines)) drawing::ReadResultDisplaySettings();
+    if (NeverFilled(drawing::DisplayInMemory.Result)) drawing::ReadResultDisplaySettings();
     return ShowModal<DispOptionAna>(parent);
 }
 
 bool ShowDispOptionDesgn(QWidget* parent)
 {
-    if (NeverFilled(drawing::DesignDisplayLines)) drawing::ReadDesignDisplaySettings();
+    if (NeverFilled(drawing::DisplayInMemory.Design)) drawing::ReadDesignDisplaySettings();
     return ShowModal<DispOptionDesgn>(parent);
 }
 

@@ -48,9 +48,9 @@ DefinitionInfo DefinitionInfoOf(const std::string& text)
     DefinitionInfo info;
     if (kind == 2) {
         info.frameCaption = "要素情報";
-        if (position >= 1 && position <= core::ViewElementCount &&
-            position < static_cast<long>(core::ViewElements.size())) {
-            const core::ViewElementRec& e = core::ViewElements[static_cast<std::size_t>(position)];
+        if (position >= 1 && position <= core::OpenModelView.ElementCount &&
+            position < static_cast<long>(core::OpenModelView.Elements.size())) {
+            const core::ViewElementRec& e = core::OpenModelView.Elements[static_cast<std::size_t>(position)];
             info.rows = {{"要素番号", numtext::ShortForm(e.Elem)},
                          {"節点I", numtext::ShortForm(e.NodeList[1])},
                          {"節点J", numtext::ShortForm(e.NodeList[2])}};
@@ -60,9 +60,9 @@ DefinitionInfo DefinitionInfoOf(const std::string& text)
         return info;
     }
     info.frameCaption = "節点情報";
-    if (kind == 1 && position >= 1 && position <= core::ViewNodeCount &&
-        position < static_cast<long>(core::ViewNodes.size())) {
-        const core::ViewNodeRec& n = core::ViewNodes[static_cast<std::size_t>(position)];
+    if (kind == 1 && position >= 1 && position <= core::OpenModelView.NodeCount &&
+        position < static_cast<long>(core::OpenModelView.Nodes.size())) {
+        const core::ViewNodeRec& n = core::OpenModelView.Nodes[static_cast<std::size_t>(position)];
         info.rows = {{"節点番号", numtext::ShortForm(n.Node)},
                      {"座標Ｘ", numtext::ShortForm(n.XY[1])},
                      {"座標Ｙ", numtext::ShortForm(n.XY[2])},

@@ -19,8 +19,8 @@ struct DefinitionRow {
 };
 
 // The frame caption and rows for a "kind,position" text: kind 1 the node in
-// ViewNodes(position) (five rows), kind 2 the element in
-// ViewElements(position) (three rows). A position without an entry gives
+// OpenModelView.Nodes[position] (five rows), kind 2 the element in
+// OpenModelView.Elements[position] (three rows). A position without an entry gives
 // the first row with an empty value.
 struct DefinitionInfo {
     std::string frameCaption;

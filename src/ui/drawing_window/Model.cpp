@@ -418,7 +418,7 @@ bool Model::Redraw(std::int16_t flags, int readFlag)
         // memory, in its own view (by its opener), whatever opened or was
         // activated since.
         const drawing::ModelDrawingData model{core::OpenModelView, drawing::DisplayInMemory, OpenerName, flags};
-        drawing::DrawModelData(View, surface, model, core::DrawnModelOf(core::CurrentModel), diagramType, LoadCase, 0, 0);
+        drawing::DrawModelData(View, surface, model, core::ModelUnitsOf(core::CurrentModel), diagramType, LoadCase, 0, 0);
         if (DiagramType == 1 && (model.Flags & 8) && model.View.NodeCount > 0) {
             drawing::DrawNodalForceData(View, surface, model, DiagramType, LoadCase);
             drawing::DrawElementForceData(View, surface, model, DiagramType, LoadCase);

@@ -99,8 +99,16 @@ bool NodeInRange(const drawing::ViewFormVars& view, int node)
            view.NodeInDisplayRange[static_cast<std::size_t>(node)];
 }
 
-int NodeCount() { return std::min(core::ViewNodeCount, static_cast<int>(core::ViewNodes.size()) - 1); }
-int ElementCount() { return std::min(core::ViewElementCount, static_cast<int>(core::ViewElements.size()) - 1); }
+int NodeCount()
+{
+    const core::ViewRecords& view = core::OpenModelView;
+    return std::min(view.NodeCount, static_cast<int>(view.Nodes.size()) - 1);
+}
+int ElementCount()
+{
+    const core::ViewRecords& view = core::OpenModelView;
+    return std::min(view.ElementCount, static_cast<int>(view.Elements.size()) - 1);
+}
 
 // The surface point of a drawn node: none for a gap entry, a node outside
 // the display range or outside the part of the model shown.
@@ -113,12 +121,13 @@ std::optional<std::pair<double, double>> DrawnNode(const drawing::ViewFormVars& 
     return std::make_pair(drawing::WorldToDeviceX(view, x), drawing::WorldToDeviceY(view, y));
 }
 
-// The first entry of ViewNodes with that node number.
+// The first entry of OpenModelView.Nodes with that node number.
 const core::ViewNodeRec* NodeEntry(int node)
 {
     const int count = NodeCount();
+    const std::vector<core::ViewNodeRec>& nodes = core::OpenModelView.Nodes;
     for (int i = 1; i <= count; ++i)
-        if (core::ViewNodes[static_cast<std::size_t>(i)].Node == node) return &core::ViewNodes[static_cast<std::size_t>(i)];
+        if (nodes[static_cast<std::size_t>(i)].Node == node) return &nodes[static_cast<std::size_t>(i)];
     return nullptr;
 }
 
@@ -220,7 +229,7 @@ std::vector<std::string> CollectPickedItems(const drawing::ViewFormVars& view, i
     if (absMode == 1) {
         const int count = NodeCount();
         for (int i = 1; i <= count; ++i) {
-            const core::ViewNodeRec& n = core::ViewNodes[static_cast<std::size_t>(i)];
+            const core::ViewNodeRec& n = core::OpenModelView.Nodes[static_cast<std::size_t>(i)];
             const auto p = DrawnNode(view, n);
             if (!p) continue;
             const auto [u, v] = *p;
@@ -230,7 +239,7 @@ std::vector<std::string> CollectPickedItems(const drawing::ViewFormVars& view, i
     } else if (absMode >= 2 && absMode <= 4) {
         const int count = ElementCount();
         for (int e = 1; e <= count; ++e) {
-            const core::ViewElementRec& el = core::ViewElements[static_cast<std::size_t>(e)];
+            const core::ViewElementRec& el = core::OpenModelView.Elements[static_cast<std::size_t>(e)];
             if (el.NodeList[0] != 2) continue;
             const auto ends = ElementEnds(view, el);
             if (!ends) continue;
@@ -278,7 +287,7 @@ int PickNearestPosition(const drawing::ViewFormVars& view, double X, double Y, i
     if (kind == 1) {
         const int count = NodeCount();
         for (int i = 1; i <= count; ++i) {
-            const auto p = DrawnNode(view, core::ViewNodes[static_cast<std::size_t>(i)]);
+            const auto p = DrawnNode(view, core::OpenModelView.Nodes[static_cast<std::size_t>(i)]);
             if (!p) continue;
             const auto [u, v] = *p;
             if (!(X1 <= u && u <= X2 && Y1 < v && v <= Y2)) continue;
@@ -288,7 +297,7 @@ int PickNearestPosition(const drawing::ViewFormVars& view, double X, double Y, i
     } else if (kind == 2) {
         const int count = ElementCount();
         for (int e = 1; e <= count; ++e) {
-            const auto ends = ElementEnds(view, core::ViewElements[static_cast<std::size_t>(e)]);
+            const auto ends = ElementEnds(view, core::OpenModelView.Elements[static_cast<std::size_t>(e)]);
             if (!ends) continue;
             if (coord::Clipping(ends->uI, ends->vI, ends->uJ, ends->vJ, X1, Y1, X2, Y2) == coord::kClipOutside)
                 continue;

@@ -40,7 +40,7 @@ extern std::int16_t MouseInputMode;
 extern std::string MouseInputFormName;
 
 // "kind,position" of the last item the definition pick found ("1,12" the
-// node in ViewNodes(12), "2,7" the element in ViewElements(7)).
+// node in OpenModelView.Nodes[12], "2,7" the element in OpenModelView.Elements[7]).
 extern std::string DefinitionInfoText;
 
 // Forgets the target, the mode and the name (tests).

@@ -87,8 +87,8 @@ void ReadNodes(const std::vector<std::string>& lines)
         rec.RollerAngle = (*f)[6];
     }
     nodes.resize(static_cast<std::size_t>(largest) + 1);
-    core::ViewNodes = std::move(nodes);
-    core::ViewNodeCount = largest;
+    core::OpenModelView.Nodes = std::move(nodes);
+    core::OpenModelView.NodeCount = largest;
 }
 
 void ReadElements(const std::vector<std::string>& lines)
@@ -101,8 +101,8 @@ void ReadElements(const std::vector<std::string>& lines)
         std::optional<int> elem, ni, nj;
         if (f) {
             elem = Whole((*f)[0], 1, kLargestNumber);
-            ni = Whole((*f)[1], 1, core::ViewNodeCount);
-            nj = Whole((*f)[2], 1, core::ViewNodeCount);
+            ni = Whole((*f)[1], 1, core::OpenModelView.NodeCount);
+            nj = Whole((*f)[2], 1, core::OpenModelView.NodeCount);
         }
         if (!elem || !ni || !nj) {
             MsgBox("要素データに異常が有ります", Buttons::Ok, kReadTitle);
@@ -122,8 +122,8 @@ void ReadElements(const std::vector<std::string>& lines)
         rec.Section = numtext::TryRoundInt32((*f)[5]).value_or(0);
     }
     elements.resize(static_cast<std::size_t>(largest) + 1);
-    core::ViewElements = std::move(elements);
-    core::ViewElementCount = largest;
+    core::OpenModelView.Elements = std::move(elements);
+    core::OpenModelView.ElementCount = largest;
 }
 
 // The view entry of each model element (by its number), 0 when the view
@@ -131,9 +131,11 @@ void ReadElements(const std::vector<std::string>& lines)
 std::vector<std::size_t> ViewEntriesOfModelElements()
 {
     std::unordered_map<int, std::size_t> byNumber;
-    const std::size_t last = std::min(core::ViewElements.size() - 1, static_cast<std::size_t>(std::max(core::ViewElementCount, 0)));
+    const core::ViewRecords& view = core::OpenModelView;
+    const std::size_t last =
+        std::min(view.Elements.size() - 1, static_cast<std::size_t>(std::max(view.ElementCount, 0)));
     for (std::size_t i = 1; i <= last; ++i) {
-        const int number = core::ViewElements[i].Elem;
+        const int number = core::OpenModelView.Elements[i].Elem;
         if (number > 0) byNumber.emplace(number, i);
     }
     const int count = std::max(core::CurrentModel.ElementCount, 0);
@@ -152,18 +154,18 @@ bool ReadModelForView(int readFlag)
     const bool keepNodes = (readFlag & 1) != 0;
     const bool keepElements = (readFlag & 2) != 0;
     if (!keepElements) {
-        core::ViewElementCount = 0;
-        core::ViewElements.assign(1, core::ViewElementRec{});
-        core::ViewElements[0].NodeList[0] = 0;
+        core::OpenModelView.ElementCount = 0;
+        core::OpenModelView.Elements.assign(1, core::ViewElementRec{});
+        core::OpenModelView.Elements[0].NodeList[0] = 0;
     }
     if (!keepNodes) {
-        core::ViewNodeCount = 0;
-        core::ViewNodes.assign(1, core::ViewNodeRec{});
+        core::OpenModelView.NodeCount = 0;
+        core::OpenModelView.Nodes.assign(1, core::ViewNodeRec{});
         const auto lines = WorkFileLines("NODE");
         if (!lines) return false;
         ReadNodes(*lines);
     }
-    if (!keepElements && core::ViewNodes.size() > 1) {
+    if (!keepElements && core::OpenModelView.Nodes.size() > 1) {
         // A new model has no element file yet: no elements.
         const auto lines = WorkFileLines("ELEM");
         if (lines) ReadElements(*lines);
@@ -174,15 +176,16 @@ bool ReadModelForView(int readFlag)
 bool LoadDesignRatios(int kind)
 {
     const std::vector<std::size_t> entries = ViewEntriesOfModelElements();
-    for (std::size_t i = 1; i < core::ViewElements.size(); ++i) {
-        if (kind == 0) core::ViewElements[i].SteelRatio = {};
-        else if (kind == 1) core::ViewElements[i].RcRatio = 0;
+    for (std::size_t i = 1; i < core::OpenModelView.Elements.size(); ++i) {
+        if (kind == 0) core::OpenModelView.Elements[i].SteelRatio = {};
+        else if (kind == 1) core::OpenModelView.Elements[i].RcRatio = 0;
     }
     if (kind == 0) {
         const auto& ratio = steel::LoadSteelRatiosForDrawing(core::CurrentModel.ElementCount);
         for (std::size_t k = 1; k < entries.size() && k < ratio.Cols(); ++k) {
             if (entries[k] == 0) continue;
-            for (std::size_t j = 1; j <= 3; ++j) core::ViewElements[entries[k]].SteelRatio[j] = ratio.At(j, k);
+            core::ViewElementRec& element = core::OpenModelView.Elements[entries[k]];
+            for (std::size_t j = 1; j <= 3; ++j) element.SteelRatio[j] = ratio.At(j, k);
         }
     } else if (kind == 1) {
         const auto& ratio = design::rc::LoadRcRatiosForDrawing(core::CurrentModel.ElementCount);
@@ -190,7 +193,7 @@ bool LoadDesignRatios(int kind)
             // A member that is not satisfied stays below 0; one that ended
             // with an error block was not designed.
             if (entries[k] != 0)
-                core::ViewElements[entries[k]].RcRatio =
+                core::OpenModelView.Elements[entries[k]].RcRatio =
                     design::rc::RcRatioNotSatisfied(ratio[k]) ? ratio[k] : (ratio[k] < 0 ? 0.0 : ratio[k]);
         }
     }

@@ -5,7 +5,7 @@
 
 namespace korvel::ui::drawing_window {
 
-// Rebuilds ViewNodes and ViewElements from WorkFolder's NODE and ELEM files.
+// Rebuilds OpenModelView's nodes and elements from WorkFolder's NODE and ELEM files.
 // readFlag bit 1 keeps the node records as the caller built them, bit 2 the
 // element records. A record sits at the entry of its number; the count is
 // the largest number read (0 without a valid line). A line with a number

@@ -129,9 +129,9 @@ void InpELEM::OK_Click()
     view.ShowInputModelWindow();
     if (!nodesSaved) return;
 
-    core::ViewElementCount = 0;
-    core::ViewElements.assign(1, core::ViewElementRec{});
-    core::ViewElements[0].NodeList[0] = 0;
+    core::OpenModelView.ElementCount = 0;
+    core::OpenModelView.Elements.assign(1, core::ViewElementRec{});
+    core::OpenModelView.Elements[0].NodeList[0] = 0;
     const int last = LastDataRow();
     std::vector<core::ViewElementRec> elements(static_cast<std::size_t>(last) + 1);
     elements[0].NodeList[0] = 0;
@@ -140,8 +140,8 @@ void InpELEM::OK_Click()
         if (!ValidateRow(row)) return;
         elements[static_cast<std::size_t>(r)] = ui::ElementViewEntry(RowCells(r));
     }
-    core::ViewElements = std::move(elements);
-    core::ViewElementCount = last;
+    core::OpenModelView.Elements = std::move(elements);
+    core::OpenModelView.ElementCount = last;
 
     // Unless the input model window has just done it, every drawing window
     // reloads the model at its next pass.

@@ -51,8 +51,8 @@ void InpELOD::RebuildDrawn(const std::vector<core::KeywordRecord>& cards)
     std::vector<core::MemberLoadRec> loads(1);
     loads.reserve(cards.size() + 1);
     for (const core::KeywordRecord& card : cards) loads.push_back(ui::MemberLoadEntry(card));
-    core::ViewElementLoads = std::move(loads);
-    core::ViewElementLoadCount = static_cast<int>(cards.size());
+    core::OpenModelView.ElementLoads = std::move(loads);
+    core::OpenModelView.ElementLoadCount = static_cast<int>(cards.size());
 }
 
 void InpELOD::FillGridFromTab()

@@ -36,8 +36,8 @@ void InpNODE::OK_Click()
 {
     ui::InputModelView& view = ui::TheInputModelView();
     view.ShowInputModelWindow();
-    core::ViewNodeCount = 0;
-    core::ViewNodes.assign(1, core::ViewNodeRec{});
+    core::OpenModelView.NodeCount = 0;
+    core::OpenModelView.Nodes.assign(1, core::ViewNodeRec{});
     const int last = LastDataRow();
     std::vector<core::ViewNodeRec> nodes(static_cast<std::size_t>(last) + 1);
     for (std::int32_t r = 1; r <= last; ++r) {
@@ -46,8 +46,8 @@ void InpNODE::OK_Click()
         nodes[static_cast<std::size_t>(r)] = ui::NodeViewEntry(RowCells(r));
     }
     // Entry r holds data row r; repeated node numbers are drawn as they are.
-    core::ViewNodes = std::move(nodes);
-    core::ViewNodeCount = last;
+    core::OpenModelView.Nodes = std::move(nodes);
+    core::OpenModelView.NodeCount = last;
     // Unless the input model window has just done it, every drawing window
     // reloads the model at its next pass.
     if (!view.DrawModel(-1, 1)) core::DrawFlags = -1;

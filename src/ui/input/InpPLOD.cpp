@@ -39,8 +39,8 @@ void InpPLOD::RebuildDrawn(const std::vector<core::KeywordRecord>& cards)
     std::vector<core::NodalLoadRec> loads(1);
     loads.reserve(cards.size() + 1);
     for (const core::KeywordRecord& card : cards) loads.push_back(ui::NodalLoadEntry(card));
-    core::ViewNodalLoads = std::move(loads);
-    core::ViewNodalLoadCount = static_cast<int>(cards.size());
+    core::OpenModelView.NodalLoads = std::move(loads);
+    core::OpenModelView.NodalLoadCount = static_cast<int>(cards.size());
 }
 
 void InpPLOD::OK_Click()

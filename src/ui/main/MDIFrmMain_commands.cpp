@@ -247,13 +247,13 @@ void MDIFrmMain::NewModelCommand()
     core::ModelFile.clear();
     core::NewModel();
     ShowInputMenu();
-    core::ViewNodeCount = 0;
-    core::ViewElementCount = 0;
+    core::OpenModelView.NodeCount = 0;
+    core::OpenModelView.ElementCount = 0;
     InputModelShow();
-    core::ViewNodalLoadCount = 0;
-    core::ViewNodalLoads.assign(1, core::NodalLoadRec{});
-    core::ViewElementLoadCount = 0;
-    core::ViewElementLoads.assign(1, core::MemberLoadRec{});
+    core::OpenModelView.NodalLoadCount = 0;
+    core::OpenModelView.NodalLoads.assign(1, core::NodalLoadRec{});
+    core::OpenModelView.ElementLoadCount = 0;
+    core::OpenModelView.ElementLoads.assign(1, core::MemberLoadRec{});
     core::SetActiveInputForm(nullptr);
     ui::Hooks().ShowRemarkWindow();
 }
@@ -684,8 +684,10 @@ void MDIFrmMain::RunAnalysisCommand()
     core::InputSaved = 0;
 
     ui::AnalysisEndFacts facts;
-    // A success counts only with a whole result set of the model as it is.
-    facts.success = ui::Hooks().RunStaticAnalysis() == -1 && core::ResultsAreCurrent();
+    // The model the analysis read is the program's model from then on,
+    // refused or not: the menus and the design windows go on from it. A
+    // success counts only with a whole result set of the model as it is.
+    facts.success = ui::Hooks().RunStaticAnalysis(core::MakeCurrentModel) == -1 && core::ResultsAreCurrent();
     if (facts.success) {
         const std::string an = core::AnalysisWorkFolder;
         facts.dsns = core::FileExists(an + "DSNS");

@@ -25,7 +25,9 @@ MainWindowHooks Defaults()
     h.SteelTableEditor = nothingKind;
     h.TimberTableEditor = nothingKind;
     h.ClearAnalysisResults = [](int mode) { analysis::ClearAnalysisResults(static_cast<std::int16_t>(mode)); };
-    h.RunStaticAnalysis = [] { return analysis::RunStaticAnalysis(); };
+    h.RunStaticAnalysis = [](const analysis::ModelReadHandler& modelRead) {
+        return analysis::RunStaticAnalysis(modelRead);
+    };
     return h;
 }
 

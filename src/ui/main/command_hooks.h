@@ -9,6 +9,8 @@
 #include <functional>
 #include <string>
 
+#include "analysis/driver.h"
+
 namespace korvel::ui {
 
 struct MainWindowHooks {
@@ -34,8 +36,9 @@ struct MainWindowHooks {
     std::function<void(const std::string& kind)> TimberTableEditor;
     // ClearAnalysisResults of the analysis driver (tests replace it).
     std::function<void(int mode)> ClearAnalysisResults;
-    // RunStaticAnalysis of the analysis driver (tests replace it).
-    std::function<std::int16_t()> RunStaticAnalysis;
+    // RunStaticAnalysis of the analysis driver, handing the model read to
+    // the handler it is given (tests replace it).
+    std::function<std::int16_t(const analysis::ModelReadHandler& modelRead)> RunStaticAnalysis;
 };
 
 // The hooks in force; ResetMainWindowHooks puts every default back.

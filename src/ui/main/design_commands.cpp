@@ -40,7 +40,7 @@ constexpr const char* WizardItems[] = {"mnuDesignS", "mnuDesignRC", "mnuDesignWo
 // "new" would have none, and the drawing would fail on its empty lines.
 void EnsureDesignDisplaySet()
 {
-    const auto& lines = drawing::DesignDisplayLines;
+    const auto& lines = drawing::DisplayInMemory.Design;
     if (std::all_of(lines.begin(), lines.end(), [](const std::string& line) { return line.empty(); }))
         drawing::ReadDesignDisplaySettings();
 }

@@ -12,12 +12,13 @@
 namespace korvel::ui {
 
 // frmPrinterSet2, frmPrnText and frmCsvFile, each shown modally; the preview
-// prints what the setting "PrintFlag" (KOR, PrnText) names.
+// prints what the setting "PrintFlag" (KOR, PrnText) names, and says whether
+// it closed because the user cancelled its page build.
 class PrintWindows {
 public:
     virtual ~PrintWindows() = default;
     virtual void ShowPrinterSettings() = 0;
-    virtual void ShowPrintPreview() = 0;
+    virtual bool ShowPrintPreview() = 0;
     virtual void ShowCsvExport() = 0;
 };
 

@@ -17,7 +17,7 @@
 
 namespace korvel::ui {
 
-void ShowPrintPreviewWindow()
+bool ShowPrintPreviewWindow()
 {
     // A listing withheld (the results, or the table rows a design listing
     // was made with, are no longer those of the model) is refused with the
@@ -26,7 +26,7 @@ void ShowPrintPreviewWindow()
         const output::TextListing listing = output::TextListingOf(kind);
         if (listing.file && listing.file->empty()) {
             MsgBox(kind == 2 ? core::ResultsNotCurrentText : core::DesignNotCurrentText, Buttons::Ok);
-            return;
+            return false;
         }
     }
     // The pages state the results in the units of the model analysed, at its
@@ -49,6 +49,7 @@ void ShowPrintPreviewWindow()
     drawing::ViewOpener = "frmPrnText";
     window.OnClosed = [] { drawing::ViewOpener = "MDIFrmMain"; };
     window.exec();
+    return window.ClosedForCancelledBuild();
 }
 
 }  // namespace korvel::ui

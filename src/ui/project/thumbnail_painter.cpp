@@ -209,7 +209,7 @@ std::vector<Message> DrawThumbnail(drawing::DrawSurface& surface, SelectProjectV
     host.DiagramType = view.DiagramType;
     // Type 0: the painter takes the view window's own (the model only).
     int diagramType = 0;
-    drawing::DrawModelData(host, surface, drawing, core::DrawnModelOf(core::CurrentModel), diagramType, 0, 0, 0);
+    drawing::DrawModelData(host, surface, drawing, core::ModelUnitsOf(core::CurrentModel), diagramType, 0, 0, 0);
     view.Vxmin = host.Vxmin, view.Vxmax = host.Vxmax, view.Vymin = host.Vymin, view.Vymax = host.Vymax;
     view.Vvkei = host.Vvkei;
     view.tVxmin = host.tVxmin, view.tVymin = host.tVymin, view.tVxmax = host.tVxmax, view.tVymax = host.tVymax;

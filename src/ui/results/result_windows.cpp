@@ -9,7 +9,7 @@
 
 namespace korvel::ui {
 
-ResultWindows::ResultWindows(std::function<void()> printPreview) : m_printPreview(std::move(printPreview))
+ResultWindows::ResultWindows(std::function<bool()> printPreview) : m_printPreview(std::move(printPreview))
 {
     m_previousPrint = RegisterPrintWindows(this);
     m_previousViewer = analysis::RegisterResultTextViewer(&m_viewer);
@@ -27,13 +27,9 @@ void ResultWindows::ShowPrinterSettings()
     dialog.exec();
 }
 
-void ResultWindows::ShowPrintPreview()
+bool ResultWindows::ShowPrintPreview()
 {
-    if (m_printPreview) {
-        m_printPreview();
-    } else {
-        ShowPrintPreviewWindow();
-    }
+    return m_printPreview ? m_printPreview() : ShowPrintPreviewWindow();
 }
 
 void ResultWindows::ShowCsvExport()

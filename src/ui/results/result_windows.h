@@ -17,17 +17,17 @@ class ResultWindows : public PrintWindows {
 public:
     // Registers itself as the print windows and its viewer as the result
     // text viewer; the destructor puts back what was registered before.
-    explicit ResultWindows(std::function<void()> printPreview);
+    explicit ResultWindows(std::function<bool()> printPreview);
     ~ResultWindows() override;
     ResultWindows(const ResultWindows&) = delete;
     ResultWindows& operator=(const ResultWindows&) = delete;
 
     void ShowPrinterSettings() override;
-    void ShowPrintPreview() override;
+    bool ShowPrintPreview() override;
     void ShowCsvExport() override;
 
 private:
-    std::function<void()> m_printPreview;
+    std::function<bool()> m_printPreview;
     QtResultTextViewer m_viewer;
     PrintWindows* m_previousPrint = nullptr;
     analysis::ResultTextViewer* m_previousViewer = nullptr;

@@ -475,23 +475,24 @@ void frmSelctLC::OK_Click()
             return;
         }
         if (!WriteSelection()) return;
-        output::PreviewBuildCancelled = false;
+        bool cancelled = false;
         if (ShowPreview) {
-            ShowPreview();
+            cancelled = ShowPreview();
         } else {
             output::frmPrnText preview(m_loadCaseCount, this);
             preview.exec();
+            cancelled = preview.ClosedForCancelledBuild();
         }
         // A preview whose build the user cancelled comes back here, to the
         // choice as it was.
-        if (output::PreviewBuildCancelled) return;
+        if (cancelled) return;
         accept();
     });
 }
 
 void frmSelctLC::CANCEL_Click() { reject(); }
 
-void ShowSelectLoadCase(std::string& tag, int loadCaseCount, std::function<void()> preview)
+void ShowSelectLoadCase(std::string& tag, int loadCaseCount, std::function<bool()> preview)
 {
     frmSelctLC dialog(tag, loadCaseCount, QApplication::activeWindow());
     dialog.ShowPreview = std::move(preview);

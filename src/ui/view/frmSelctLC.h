@@ -68,8 +68,9 @@ public:
     frmSelctLC(std::string& tag, int loadCaseCount, QWidget* parent = nullptr);
 
     // Shows the print preview modally (the program's preview with its
-    // printer settings); by default a plain preview over the dialog.
-    std::function<void()> ShowPreview;
+    // printer settings); by default a plain preview over the dialog. True
+    // when the preview closed because the user cancelled its page build.
+    std::function<bool()> ShowPreview;
 
     // --- State ---
     std::int16_t PrintDiagramType = 0;
@@ -139,6 +140,6 @@ private:
 // Shows the dialog modally over the active window for the diagram type in
 // `tag`, which it empties, and a model of `loadCaseCount` load cases;
 // `preview` shows the print preview.
-void ShowSelectLoadCase(std::string& tag, int loadCaseCount, std::function<void()> preview);
+void ShowSelectLoadCase(std::string& tag, int loadCaseCount, std::function<bool()> preview);
 
 }  // namespace korvel::ui

@@ -90,11 +90,7 @@ private:
 };
 
 using korvel::testsupport::ReadBytes;
-
-inline void WriteBytes(const fs::path& file, const std::string& bytes)
-{
-    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
-}
+using korvel::testsupport::WriteBytes;
 
 // The bytes of a file the program ships (under "programdata/").
 inline std::string Shipped(const std::string& relative)

@@ -74,14 +74,14 @@ TEST_F(RcConditionsBlock, DefaultsLongTermOnlyHaveNoShearLines)
     c.ICOL = 3;  // shear settings do not matter without seismic stresses
     c.IGIR = 2;
     const auto want = Plus(Head(" 210(kg/cm2)", " 6", "0.50", "D10  ( SD295 )", "D10  ( SD295 )"), {});
-    EXPECT_EQ(RcConditionLines(core::DesignedModelOf(core::CurrentModel), c), want);
+    EXPECT_EQ(RcConditionLines(core::ModelUnitsOf(core::CurrentModel), c), want);
     EXPECT_EQ(want.size(), 26u);
 }
 
 TEST_F(RcConditionsBlock, BothCombinationsWithFormulaOneForBothMembers)
 {
     const RcCondRec c = Defaults(3);
-    EXPECT_EQ(RcConditionLines(core::DesignedModelOf(core::CurrentModel), c),
+    EXPECT_EQ(RcConditionLines(core::ModelUnitsOf(core::CurrentModel), c),
               Plus(Head(" 210(kg/cm2)", " 6", "0.50", "D10  ( SD295 )", "D10  ( SD295 )"),
                    {"", I25 + "( せん断  設計 )", I25 + "柱                        Qd=QL + 2.00 Qe ",
                     I25 + "梁                        Qd=QL + 2.00 Qe "}));
@@ -96,7 +96,7 @@ TEST_F(RcConditionsBlock, SeismicWithTheSmallerOfBothFormulasAndSlabStrength)
     c.MultiLayerFlag = 0;
     c.IGIR = 3;
     c.SLABY = 3.5;
-    EXPECT_EQ(RcConditionLines(core::DesignedModelOf(core::CurrentModel), c),
+    EXPECT_EQ(RcConditionLines(core::ModelUnitsOf(core::CurrentModel), c),
               Plus(Head(" 210(kg/cm2)", " 6", "0.50", "D10  ( SD295 )", "D10  ( SD295 )"),
                    {"", I25 + "( せん断  設計 )", I25 + "基準強度の割増 = 1.1",
                     I25 + "柱                        Qd=QL + 2.0 Qe   と  Qo + 1.00 ΣMu/Ho  のうち 小さい値 ",
@@ -121,7 +121,7 @@ TEST_F(RcConditionsBlock, SiUnitsHighStrengthShearBarsAndDirectAxialForce)
     c.MultiLayerFlag = 1;
     c.IGIR = 2;
     c.SLABY = 295;
-    EXPECT_EQ(RcConditionLines(core::DesignedModelOf(core::CurrentModel), c),
+    EXPECT_EQ(RcConditionLines(core::ModelUnitsOf(core::CurrentModel), c),
               Plus(Head("  23(N/mm2)", " 5", "1.00", "U 9  ( ｳﾙﾎﾞﾝ )", "U13  ( ｳﾙﾎﾞﾝ )"),
                    {"", I25 + "( せん断  設計 )", I25 + "基準強度の割増 = 1.1",
                     I25 + "柱                        Qd=Qo + 1.0 ΣMu/Ho",
@@ -134,11 +134,11 @@ TEST_F(RcConditionsBlock, PrintingAppendsTheBlockInShiftJis)
 {
     const auto file = std::filesystem::temp_directory_path() / "korvel_rc_block_test_DSNRC";
     std::ofstream(file, std::ios::binary) << "old\r\n";
-    PrintRcConditions(file.string(), core::DesignedModelOf(core::CurrentModel), Defaults(1));
+    PrintRcConditions(file.string(), core::ModelUnitsOf(core::CurrentModel), Defaults(1));
     const std::string bytes = korvel::testsupport::ReadBytes(file);
     std::filesystem::remove(file);
     std::string want = "old\r\n";
-    for (const auto& line : RcConditionLines(core::DesignedModelOf(core::CurrentModel), Defaults(1))) want += textfile::Utf8ToCp932(line) + "\r\n";
+    for (const auto& line : RcConditionLines(core::ModelUnitsOf(core::CurrentModel), Defaults(1))) want += textfile::Utf8ToCp932(line) + "\r\n";
     EXPECT_EQ(bytes, want);
     EXPECT_NE(bytes.find("\r\n\r\n\r\n\r\n" + std::string(25, ' ') + "**"), std::string::npos);
 }

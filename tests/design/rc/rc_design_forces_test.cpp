@@ -200,7 +200,7 @@ TEST(RcMemberSetUp, SiValuesInTheEngineUnits)
     r.YIELD1[1] = 98.0665;        // kN·m
     r.EAX[2] = -19.6133;
     RcMemberWork w;
-    SetUpRcMemberWork(w, korvel::core::DesignedModelOf(korvel::core::CurrentModel), c, r);
+    SetUpRcMemberWork(w, korvel::core::ModelUnitsOf(korvel::core::CurrentModel), c, r);
     EXPECT_NEAR(w.FCCA, 214.1404047, 1e-7);
     EXPECT_NEAR(w.Cond.SLABY, 3.008162828, 1e-9);
     EXPECT_DOUBLE_EQ(w.FRC[1], 10);
@@ -228,7 +228,7 @@ TEST(RcMemberSetUp, EngineeringUnitsBlanksCasesAndRounding)
         r.LLA = -1;
         r.AxialCorrection = 4;
         RcMemberWork w;
-        SetUpRcMemberWork(w, korvel::core::DesignedModelOf(korvel::core::CurrentModel), c, r);
+        SetUpRcMemberWork(w, korvel::core::ModelUnitsOf(korvel::core::CurrentModel), c, r);
         EXPECT_EQ(w.n, t.n) << "NN " << t.nn;
         EXPECT_EQ(w.FCCA, 210);
         EXPECT_EQ(w.Cond.IKAA, 1);  // case 0 taken as 1

@@ -89,12 +89,12 @@ TEST_F(RcMemberDefaults, AnEndNodeMissingFromTheModelGivesKindMinusOneWithoutSla
     TestRc.RcCond.SLAB = 4.0;
     // The drawing's node list plays no part: empty, or holding other nodes.
     for (int variant = 0; variant < 2; ++variant) {
-        core::ViewNodes.assign(1, {});
+        core::OpenModelView.Nodes.assign(1, {});
         if (variant == 1) {
             core::ViewNodeRec v;
             v.Node = 9;
             v.XY = {0, 0, 40.0};
-            core::ViewNodes.push_back(v);
+            core::OpenModelView.Nodes.push_back(v);
         }
         core::InvalidateLookupIndexes();
         SetDefaultElementConditionRC(TestRc, core::CurrentModel, resultForces);

@@ -11,7 +11,7 @@
 #include "core/model.h"
 #include "design/rc/rc_bar_counts.h"
 #include "design/rc/rc_bending.h"
-#include "design/rc/rc_member_check.h"
+#include "design/rc/rc_member_run.h"
 #include "design/rc/rc_result.h"
 #include "design/rc/rc_result_print.h"
 #include "design/rc/rc_shear.h"
@@ -48,7 +48,7 @@ RcMemberRec BaseRow(int iss, double BB, double DD) {
 RcMemberWork Work(const RcCondRec& c, const RcMemberRec& r) {
     korvel::core::CurrentModel.OutputUnits = 0;
     RcMemberWork w;
-    SetUpRcMemberWork(w, korvel::core::DesignedModelOf(korvel::core::CurrentModel), c, r);
+    SetUpRcMemberWork(w, korvel::core::ModelUnitsOf(korvel::core::CurrentModel), c, r);
     return w;
 }
 
@@ -631,7 +631,7 @@ TEST_F(RcMemberEnd, ClearLengthNotPositiveEndsTheMemberWithAnErrorBlock)
     r.ZL = 3;
     r.XA = 2;
     r.XB = 1.5;
-    EXPECT_FALSE(CheckRcMember(listing, korvel::core::DesignedModelOf(korvel::core::CurrentModel), c, r, 2, TestRc.RcRatio));
+    EXPECT_FALSE(CheckRcMember(listing, korvel::core::ModelUnitsOf(korvel::core::CurrentModel), c, r, 2, TestRc.RcRatio));
     EXPECT_EQ(rctest::ReadBytes(listing),
               rctest::ErrorBlock("7", "フェース長が材長に対して大きすぎます.", "ZL = 3  XA = 2  XB = 1.5"));
     EXPECT_TRUE(printed.empty());
@@ -645,7 +645,7 @@ TEST_F(RcMemberEnd, NumericFaultEndsTheMemberWithAnErrorBlock)
     c.ZHARII = 2;
     RcMemberRec r = BaseRow(0, 10, 20);
     r.Forces[1][kForceMC] = 90000;  // t·m: no bar area of a 10 x 20 section carries it
-    EXPECT_FALSE(CheckRcMember(listing, korvel::core::DesignedModelOf(korvel::core::CurrentModel), c, r, 2, TestRc.RcRatio));
+    EXPECT_FALSE(CheckRcMember(listing, korvel::core::ModelUnitsOf(korvel::core::CurrentModel), c, r, 2, TestRc.RcRatio));
     EXPECT_EQ(rctest::ReadBytes(listing), rctest::ErrorBlock("7", "計算中に数値エラーが発生しました.", "pt"));
     EXPECT_TRUE(printed.empty());
     EXPECT_EQ(TestRc.RcRatio[2], RcRatioFailed);
@@ -663,7 +663,7 @@ TEST_F(RcMemberEnd, RunMarkOneHandsTheResultOverAndStoresTheRatio)
     r.Forces[1][kForceQJ] = -14;
     // M/(Q·d) + 1 = 1700/(14·40) + 1 = 4.04: α = 4/4.04 → 1.
     r.Forces[1][kForceMC] = -17;
-    ASSERT_TRUE(CheckRcMember(listing, korvel::core::DesignedModelOf(korvel::core::CurrentModel), c, r, 3, TestRc.RcRatio));
+    ASSERT_TRUE(CheckRcMember(listing, korvel::core::ModelUnitsOf(korvel::core::CurrentModel), c, r, 3, TestRc.RcRatio));
     ASSERT_EQ(printed.size(), 1u);
     EXPECT_EQ(printed[0].path, listing);
     const RcResultRec& rec = printed[0].record;
@@ -684,7 +684,7 @@ TEST_F(RcMemberEnd, RunMarkOneHandsTheResultOverAndStoresTheRatio)
     c.RunMark = 0;
     printed.clear();
     TestRc.RcRatio.assign(4, 0.0);
-    ASSERT_TRUE(CheckRcMember(listing, korvel::core::DesignedModelOf(korvel::core::CurrentModel), c, r, 3, TestRc.RcRatio));
+    ASSERT_TRUE(CheckRcMember(listing, korvel::core::ModelUnitsOf(korvel::core::CurrentModel), c, r, 3, TestRc.RcRatio));
     EXPECT_TRUE(printed.empty());
     EXPECT_EQ(TestRc.RcRatio[3], 0);
 }

@@ -14,7 +14,7 @@
 
 #include "core/model.h"
 #include "design/rc/rc_bar_counts.h"
-#include "design/rc/rc_member_check.h"
+#include "design/rc/rc_member_run.h"
 #include "design/rc/rc_ratio.h"
 #include "platform/textfile.h"
 #include "rc_test_support.h"
@@ -152,7 +152,7 @@ Designed Design(const RcCondRec& c, const RcMemberRec& r) {
     const std::string listing = (dir.path / "DSNRC").string();
     std::vector<double> ratio;
     Designed d;
-    d.designed = CheckRcMember(listing, korvel::core::DesignedModelOf(korvel::core::CurrentModel), c, r, 1, ratio);
+    d.designed = CheckRcMember(listing, korvel::core::ModelUnitsOf(korvel::core::CurrentModel), c, r, 1, ratio);
     const std::string text = korvel::textfile::Cp932ToUtf8(rctest::ReadBytes(listing));
     std::size_t from = 0;
     for (std::size_t at; (at = text.find("\r\n", from)) != std::string::npos; from = at + 2)

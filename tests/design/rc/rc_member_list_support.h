@@ -24,7 +24,7 @@ protected:
     void SetUp() override {
         m_savedFolder = korvel::core::AnalysisWorkFolder;
         m_savedModel = korvel::core::CurrentModel;
-        m_savedViewNodes = korvel::core::ViewNodes;
+        m_savedViewNodes = korvel::core::OpenModelView.Nodes;
         korvel::core::AnalysisWorkFolder = m_dir.Slash();
         korvel::core::CurrentModel = korvel::core::AnalysisModelRec{};
         korvel::core::InvalidateLookupIndexes();
@@ -33,7 +33,7 @@ protected:
     void TearDown() override {
         korvel::core::AnalysisWorkFolder = m_savedFolder;
         korvel::core::CurrentModel = m_savedModel;
-        korvel::core::ViewNodes = m_savedViewNodes;
+        korvel::core::OpenModelView.Nodes = m_savedViewNodes;
         korvel::core::InvalidateLookupIndexes();
         Reset();
     }

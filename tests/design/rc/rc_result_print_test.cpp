@@ -32,7 +32,7 @@ std::string Blanks(int n) { return std::string(static_cast<std::size_t>(n), ' ')
 
 // The units of the analysed model the example records are printed in; the
 // fixture sets them.
-core::DesignedModel PrintUnits;
+core::ModelUnits PrintUnits;
 
 // The girder of the worked table: element 12, IGIR 2, NEND 3, forces in t.
 RcResultRec ExampleGirder() {
@@ -228,11 +228,11 @@ protected:
         WriteBytes(listing, kMarker);
     }
     void TearDown() override {
-        PrintUnits = core::DesignedModel{};
+        PrintUnits = core::ModelUnits{};
     }
     // 0 engineering (t, kg), 1 SI (kN, N); the factor 9.80665 kN per t.
     static void SetUnits(int system, int small) {
-        PrintUnits = core::DesignedModel{};
+        PrintUnits = core::ModelUnits{};
         PrintUnits.OutputUnits = static_cast<std::int16_t>(system);
         PrintUnits.SmallForceUnit = static_cast<std::int16_t>(small);
         PrintUnits.UnitFactor = 9.80665;
@@ -569,25 +569,19 @@ TEST_F(RcResultPrint, OutputUnitsConvertForcesLabelsStressesAndStrengths) {
 
 TEST_F(RcResultPrint, TheBlockPrintsInTheUnitsOfItsRecordNotInTheWindowLayersUnits) {
     // Engineering units in the record, SI (kN and N/cm2 by a factor of 10)
-    // in the window layer's model and unit state.
+    // in the window layer's model.
     RcResultRec engineeringColumn = ExampleColumn();
     RcResultRec engineeringGirder = ExampleGirder();
     const std::vector<std::string> column = RcResultLines(engineeringColumn);
     const std::vector<std::string> girder = RcResultLines(engineeringGirder);
     struct WindowUnits {
-        std::int16_t system = core::OutputUnitSystem, small = core::OutputSmallUnit, units = core::CurrentModel.OutputUnits;
-        double factor = core::OutputUnitFactor, unitFactor = core::CurrentModel.UnitFactor;
+        std::int16_t units = core::CurrentModel.OutputUnits;
+        double unitFactor = core::CurrentModel.UnitFactor;
         ~WindowUnits() {
-            core::OutputUnitSystem = system;
-            core::OutputSmallUnit = small;
-            core::OutputUnitFactor = factor;
             core::CurrentModel.OutputUnits = units;
             core::CurrentModel.UnitFactor = unitFactor;
         }
     } saved;
-    core::OutputUnitSystem = 1;
-    core::OutputSmallUnit = 0;
-    core::OutputUnitFactor = 10;
     core::CurrentModel.OutputUnits = 1;
     core::CurrentModel.UnitFactor = 10;
     RcResultRec k = ExampleColumn();
@@ -599,8 +593,6 @@ TEST_F(RcResultPrint, TheBlockPrintsInTheUnitsOfItsRecordNotInTheWindowLayersUni
     EXPECT_NE(column[5].find("(t･m)"), std::string::npos) << column[5];
 
     // And the other way round: SI in the record, engineering around it.
-    core::OutputUnitSystem = 0;
-    core::OutputUnitFactor = 9.80665;
     core::CurrentModel.OutputUnits = 0;
     k.Model.OutputUnits = 1;
     k.Model.UnitFactor = 10;

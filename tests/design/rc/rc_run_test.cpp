@@ -50,7 +50,7 @@ protected:
         core::ModelFile = "m.inp";
         core::CurrentModel.ElementCount = 3;
         core::CurrentModel.OutputUnits = 0;
-        TestRc.Model = core::DesignedModelOf(core::CurrentModel);
+        TestRc.Model = core::ModelUnitsOf(core::CurrentModel);
         SetDefaultCommonConditionRC(TestRc.RcCond);
         TestRc.RcCond.RunMark = 0;
         TestRc.RcCond.NLoad = 1;
@@ -88,7 +88,7 @@ protected:
         TestRc.RcMembers.clear();
         TestRc.RcRatio.clear();
         TestRc.RcCond = RcCondRec{};
-        TestRc.Model = core::DesignedModel{};
+        TestRc.Model = core::ModelUnits{};
     }
     fs::path Work() const { return m_dir.path / "AN"; }
     fs::path Results() const { return m_dir.path / "P.kor" / "m.ANA"; }
@@ -290,22 +290,14 @@ protected:
 }  // namespace
 
 TEST_F(RcDesignRun, TheRunTakesTheUnitsAndCountsOfTheDesignItIsHanded) {
-    // The window layer's model and unit state meanwhile SI, with one element.
+    // The window layer's model meanwhile SI, with one element.
     struct WindowModel {
         core::AnalysisModelRec model = core::CurrentModel;
-        std::int16_t system = core::OutputUnitSystem;
-        double factor = core::OutputUnitFactor;
-        ~WindowModel() {
-            core::CurrentModel = model;
-            core::OutputUnitSystem = system;
-            core::OutputUnitFactor = factor;
-        }
+        ~WindowModel() { core::CurrentModel = model; }
     } saved;
     core::CurrentModel.OutputUnits = 1;
     core::CurrentModel.UnitFactor = 10;
     core::CurrentModel.ElementCount = 1;
-    core::OutputUnitSystem = 1;
-    core::OutputUnitFactor = 10;
     ASSERT_EQ(TestRc.Model.OutputUnits, 0);
     ASSERT_EQ(TestRc.Model.ElementCount, 3);
 
@@ -397,7 +389,7 @@ protected:
         core::AnalysisWorkFolder = m_saved;
         TestRc.RcMembers.clear();
         TestRc.RcRatio.clear();
-        TestRc.Model = core::DesignedModel{};
+        TestRc.Model = core::ModelUnits{};
     }
     fs::path File() const { return m_dir.path / "SIG_RC"; }
     rctest::TempFolder m_dir;

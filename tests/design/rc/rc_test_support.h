@@ -5,13 +5,13 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "design/rc/rc_design.h"
 #include "platform/textfile.h"
 #include "support/file_bytes.h"
+#include "support/temp_folder.h"
 
 namespace rctest {
 
@@ -19,29 +19,9 @@ namespace rctest {
 // it up afresh.
 inline korvel::design::rc::RcDesign TestRc;
 
-// A fresh folder under the system's temporary folder, removed at the end.
-struct TempFolder {
-    std::filesystem::path path;
-    TempFolder() {
-        std::random_device rd;
-        path = std::filesystem::temp_directory_path() / ("korvel_rc_" + std::to_string(rd()));
-        std::filesystem::create_directories(path);
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    std::string Slash() const { return path.string() + "/"; }
-};
-
 using korvel::testsupport::ReadBytes;
-
-inline void WriteBytes(const std::filesystem::path& p, const std::string& bytes) {
-    std::ofstream out(p, std::ios::binary);
-    out << bytes;
-}
+using korvel::testsupport::TempFolder;
+using korvel::testsupport::WriteBytes;
 
 // The expected file: the lines in CP932, each ended by CR LF.
 inline std::string Cp932Lines(const std::vector<std::string>& lines) {

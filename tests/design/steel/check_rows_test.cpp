@@ -76,17 +76,7 @@ void SetForce(SteelMemberCheck& c, int k, double v) {
     if (k == kMj) c.Forces.NodeMj[1] = v;
 }
 
-class CheckRows : public ::testing::Test {
-protected:
-    void SetUp() override {
-        m_system = core::OutputUnitSystem;
-        core::OutputUnitSystem = 0;
-    }
-    void TearDown() override {
-        core::OutputUnitSystem = m_system;
-    }
-    std::int16_t m_system = 0;
-};
+class CheckRows : public ::testing::Test {};
 
 }  // namespace
 

@@ -31,7 +31,7 @@ std::string Text(const std::vector<std::string>& lines) {
 
 // The values, to be written in the output unit of the model.
 template <class Values>
-Values In(const core::DesignedModel& model, Values v) {
+Values In(const core::ModelUnits& model, Values v) {
     v.Model = model;
     return v;
 }
@@ -319,7 +319,7 @@ TEST_F(Tonnes, CompressionBendingTextAlwaysWritesItsAxialLine) {
 }
 
 TEST(OpenSectionTexts, ForcesAndMomentsInKilonewtons) {
-    const core::DesignedModel kN = OutputUnitsOf(1, 0);
+    const core::ModelUnits kN = OutputUnitsOf(1, 0);
     const OpenCase c{-12.3, -4.5, -1.5, 0, 0, {}};
     EXPECT_EQ(CompressionBendingText(In(kN, OpenInput(c, 0.27, 1.4))),
               Text({"　σc = 120.622/45.6=2.648", "　σb = -4412.993/300.0=-14.710", "",
@@ -664,14 +664,14 @@ TEST_F(Tonnes, EveryBuilderRefusesNaNAndInfinityInEveryInput) {
     ExpectEveryFieldRefused<B>("bending", BendingStressText, bending,
                                {&B::M100, &B::kZ, &B::Z, &B::sigmaB, &B::fb, &B::ratio});
 
-    EXPECT_THROW(AllowableFactorText(core::DesignedModel{}, NaN, 1.6), DerivationValueError);
-    EXPECT_THROW(AllowableFactorText(core::DesignedModel{}, 0.9, Inf), DerivationValueError);
+    EXPECT_THROW(AllowableFactorText(core::ModelUnits{}, NaN, 1.6), DerivationValueError);
+    EXPECT_THROW(AllowableFactorText(core::ModelUnits{}, 0.9, Inf), DerivationValueError);
     EXPECT_THROW(ModulusFactorText(1, NaN), DerivationValueError);
     EXPECT_THROW(ModulusFactorText(-Inf, 300), DerivationValueError);
 }
 
 TEST(DerivationTexts, FiniteValuesThatOverflowInTheOutputUnitAreRefused) {
-    const core::DesignedModel smallNewtons = OutputUnitsOf(1, 1);
+    const core::ModelUnits smallNewtons = OutputUnitsOf(1, 1);
     AxialBendingValues v = In(smallNewtons, BoxExample());
     v.N = -1e306;
     EXPECT_THROW(AxialBendingText(v), korvel::KorvelError);

@@ -103,21 +103,25 @@ protected:
         core::CurrentModel.OutputUnits = 1;
         core::CurrentModel.InputUnits = 1;
         core::CurrentModel.UnitFactor = 10;
-        core::OutputUnitSystem = 0;
-        core::OutputSmallUnit = 0;
     }
     void TearDown() override {
         core::CurrentModel.OutputUnits = m_units.first;
         core::CurrentModel.InputUnits = m_units.second;
         core::CurrentModel.UnitFactor = m_factor;
-        SetPositionStep(nullptr);
     }
     SteelRunSections m_sections;
-    core::DesignedModel m_model;  // engineering units
+    core::ModelUnits m_model;  // engineering units
     std::string Listing() const { return (m_dir.path / "DSNS").string(); }
+    // The step taken at each check position in place of the program's checks,
+    // with no result block (none: the program's check).
+    PositionStep m_step;
     std::string Run(const SteelCondRec& cond, const SteelMemberRec& m) {
         std::filesystem::remove(Listing());
-        CheckSteelMember(Listing(), m_model, cond, m, 1, steeltest::TestSteel.SteelRatio, m_sections);
+        if (m_step)
+            CheckSteelMemberBy({m_step, nullptr}, Listing(), m_model, cond, m, 1, steeltest::TestSteel.SteelRatio,
+                               m_sections);
+        else
+            CheckSteelMember(Listing(), m_model, cond, m, 1, steeltest::TestSteel.SteelRatio, m_sections);
         return steeltest::ReadBytes(Listing());
     }
     // Each case changes the base member: either its error block alone, or
@@ -250,7 +254,7 @@ TEST_F(MemberCheck, SectionPositionsCopiedRoundedAndExchanged) {
     SteelMemberRec beam = HBeam();
     beam.NA[1] = 12.5;
     beam.NB[1] = 13.5;
-    SteelMemberCheck c = CopyMemberInputs("x", core::DesignedModel{}, cond, beam, 1);
+    SteelMemberCheck c = CopyMemberInputs("x", core::ModelUnits{}, cond, beam, 1);
     for (std::size_t p = 1; p <= 3; ++p) {
         EXPECT_EQ(c.NA[p], 12) << p;
         EXPECT_EQ(c.NB[p], 14) << p;
@@ -261,7 +265,7 @@ TEST_F(MemberCheck, SectionPositionsCopiedRoundedAndExchanged) {
     column.ISS = 1;
     SetH(column, 2, 300, 150, 6.5, 9, 13);
     SetH(column, 3, 500, 200, 10, 16, 20);
-    c = CopyMemberInputs("x", core::DesignedModel{}, cond, column, 1);
+    c = CopyMemberInputs("x", core::ModelUnits{}, cond, column, 1);
     EXPECT_EQ(c.NA[2], 300);
     EXPECT_EQ(c.NA[3], 0);
     // YBOX 300×200×9×12 becomes 200×300×12×9 at every position.
@@ -269,7 +273,7 @@ TEST_F(MemberCheck, SectionPositionsCopiedRoundedAndExchanged) {
     ybox.NN = 5;
     SetH(ybox, 1, 300, 200, 9, 12, 18);
     SetH(ybox, 2, 500, 500, 19, 19, 0);
-    c = CopyMemberInputs("x", core::DesignedModel{}, cond, ybox, 1);
+    c = CopyMemberInputs("x", core::ModelUnits{}, cond, ybox, 1);
     for (std::size_t p = 1; p <= 3; ++p) {
         EXPECT_EQ(c.NA[p], 200);
         EXPECT_EQ(c.NB[p], 300);
@@ -367,7 +371,7 @@ TEST_F(MemberCheck, FValueConvertedDefaultedAndRefusedWhenNegative) {
     m.FCH = -235;
     EXPECT_EQ(Run(Conditions(), m), steeltest::Cp932Lines(Block(5, "F値が負です.", "FCH = -2.39633310049813")));
     std::vector<double> seen;
-    SetPositionStep([&](SteelMemberCheck& c, int) { seen.push_back(c.F); });
+    m_step = [&](SteelMemberCheck& c, int) { seen.push_back(c.F); };
     m.FCH = 0;
     Run(Conditions(), m);
     m.FCH = 235;
@@ -383,7 +387,7 @@ TEST_F(MemberCheck, FValueConvertedDefaultedAndRefusedWhenNegative) {
 
 TEST_F(MemberCheck, ColumnBucklingLengthsDefaultToTheMemberLength) {
     std::vector<std::pair<double, double>> seen;
-    SetPositionStep([&](SteelMemberCheck& c, int) { seen.emplace_back(c.XL, c.YL); });
+    m_step = [&](SteelMemberCheck& c, int) { seen.emplace_back(c.XL, c.YL); };
     SteelMemberRec m = PipeColumn();
     m.YL = 2;
     Run(Conditions(), m);
@@ -397,7 +401,7 @@ TEST_F(MemberCheck, ColumnBucklingLengthsDefaultToTheMemberLength) {
 
 TEST_F(MemberCheck, MaterialConstantsByInputUnits) {
     std::vector<std::pair<double, double>> seen;
-    SetPositionStep([&](SteelMemberCheck& c, int) { seen.emplace_back(c.E, c.G); });
+    m_step = [&](SteelMemberCheck& c, int) { seen.emplace_back(c.E, c.G); };
     Run(Conditions(), PipeColumn());
     m_model.InputUnits = 1;
     m_model.UnitFactor = 10;
@@ -472,7 +476,7 @@ TEST_F(MemberCheck, AShapeWhoseTableLineCouldNotBeReadIsNotDesigned) {
 
 TEST_F(MemberCheck, ThreePositionBeamVisitsEachPositionThenWritesItsForceTable) {
     std::vector<std::pair<int, double>> seen;
-    SetPositionStep([&](SteelMemberCheck& c, int p) { seen.emplace_back(p, c.Section.ZjFactor); });
+    m_step = [&](SteelMemberCheck& c, int p) { seen.emplace_back(p, c.Section.ZjFactor); };
     SteelMemberRec m = HBeam();
     const std::string bytes = Run(Conditions(), m);
     ASSERT_EQ(seen.size(), 3u);
@@ -557,14 +561,14 @@ TEST_F(MemberCheck, ForcesBeyondReasonEndTheMemberBeforeItsTable) {
 }
 
 TEST_F(MemberCheck, FaultsOfLaterStepsEndTheMemberWithANumericErrorBlock) {
-    SetPositionStep([](SteelMemberCheck&, int) { throw SteelCheckFault("Me = 0"); });
+    m_step = [](SteelMemberCheck&, int) { throw SteelCheckFault("Me = 0"); };
     EXPECT_EQ(Run(Conditions(), PipeColumn()),
               steeltest::Cp932Lines(Block(5, "計算中に数値エラーが発生しました.", "Me = 0")));
-    SetPositionStep([](SteelMemberCheck&, int) {
+    m_step = [](SteelMemberCheck&, int) {
         WeldBendingValues v;
         v.sigmaW = std::numeric_limits<double>::quiet_NaN();
         WeldBendingText(v);
-    });
+    };
     const std::string bytes = Run(Conditions(), PipeColumn());
     EXPECT_NE(bytes.find(korvel::textfile::Utf8ToCp932("   計算中に数値エラーが発生しました.")), std::string::npos);
     EXPECT_EQ(bytes.find("nan"), std::string::npos);

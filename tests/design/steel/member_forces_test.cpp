@@ -25,14 +25,9 @@ namespace {
 struct Units {
     std::int16_t outputUnits = core::CurrentModel.OutputUnits;
     double unitFactor = core::CurrentModel.UnitFactor;
-    std::int16_t system = core::OutputUnitSystem, small = core::OutputSmallUnit;
-    double factor = core::OutputUnitFactor;
     ~Units() {
         core::CurrentModel.OutputUnits = outputUnits;
         core::CurrentModel.UnitFactor = unitFactor;
-        core::OutputUnitSystem = system;
-        core::OutputSmallUnit = small;
-        core::OutputUnitFactor = factor;
     }
 };
 
@@ -68,7 +63,7 @@ TEST(CombineMemberForces, ColumnWithFaceMomentsOnOneLoadCase) {
     m.XB = 0.2;
     SetCase(m, 1, {5, 0, -4, 20, 3, -3, BlankCaseValue, 0, BlankCaseValue, -20});
     SetCase(m, 2, {2, 0, 2, 5, -1, -1, BlankCaseValue, 0, BlankCaseValue, -5});
-    const DesignForces d = CombineMemberForces(core::DesignedModel{}, cond, m);
+    const DesignForces d = CombineMemberForces(core::ModelUnits{}, cond, m);
     ASSERT_EQ(d.CombinedForces.Rows(), 2u);
     ASSERT_EQ(d.CombinedForces.Cols(), 11u);
     const double expected[11] = {0, 6.1, 0, -2.6, 25, 2, -4, 0, 0, 0, -25};
@@ -90,7 +85,7 @@ TEST(CombineMemberForces, BeamNeverGetsAxialForcesOrOrthogonalMoments) {
     m.IsMy = 1;
     m.AxialCorr[1] = 50;
     SetCase(m, 1, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
-    const DesignForces d = CombineMemberForces(core::DesignedModel{}, cond, m);
+    const DesignForces d = CombineMemberForces(core::ModelUnits{}, cond, m);
     for (int j = 1; j <= 2; ++j) {
         const double f = j == 1 ? 2 : -1;
         const double expected[11] = {0, f * 1, f * 2, f * 3, 0, f * 5, f * 6, 0, 0, 0, 0};
@@ -109,17 +104,17 @@ TEST(CombineMemberForces, TypedAxialForcesReplaceTheAnalysisOnesCaseByCase) {
     m.AxialCorr[2] = 7;  // case 1 stays blank
     SetCase(m, 1, {0, 0, 0, 20, 0, 0, 0, 0, 0, -20});
     SetCase(m, 2, {0, 0, 0, 5, 0, 0, 0, 0, 0, -5});
-    const DesignForces d = CombineMemberForces(core::DesignedModel{}, cond, m);
+    const DesignForces d = CombineMemberForces(core::ModelUnits{}, cond, m);
     EXPECT_EQ(CF(d, 1, kNj), 20 + 2 * 7);
     EXPECT_EQ(CF(d, 1, kNi), -20 - 2 * 7);
     m.IsN = 0;
-    const DesignForces analysis = CombineMemberForces(core::DesignedModel{}, cond, m);
+    const DesignForces analysis = CombineMemberForces(core::ModelUnits{}, cond, m);
     EXPECT_EQ(CF(analysis, 1, kNj), 30);
     EXPECT_EQ(CF(analysis, 1, kNi), -30);
 }
 
 TEST(CombineMemberForces, SiOutputConvertsTypedValuesOnlyAndBlanksCountAsZero) {
-    core::DesignedModel si;
+    core::ModelUnits si;
     si.OutputUnits = 1;
     si.UnitFactor = 9.80665;
     SteelCondRec cond = Conditions(2, {{1, 1}});
@@ -146,7 +141,7 @@ TEST(CombineMemberForces, ShortRecordsRaiseSubscriptErrors) {
     SteelMemberRec m;
     m.SizeFor(1);
     try {
-        CombineMemberForces(core::DesignedModel{}, cond, m);
+        CombineMemberForces(core::ModelUnits{}, cond, m);
         FAIL() << "no error";
     } catch (const korvel::KorvelError& e) {
         EXPECT_EQ(e.Number(), 9);
@@ -203,25 +198,21 @@ const std::vector<std::string> JointBeamTable = {
 
 TEST(MemberForceTable, BeamWithJointRowsTypedByHand) {
     Units units;
-    core::OutputUnitSystem = 0;
-    core::OutputSmallUnit = 0;
     const SteelCondRec cond = Conditions(2, {{1, 1}, {1, -1}});
     const SteelMemberRec m = JointBeam();
-    const DesignForces d = CombineMemberForces(core::DesignedModel{}, cond, m);
+    const DesignForces d = CombineMemberForces(core::ModelUnits{}, cond, m);
     const JointForces joints = JointForcesOf(d, m.ZL, m.GAS1, m.GAS2);
-    EXPECT_EQ(MemberForceLines(core::DesignedModel{}, 2, {12, 0, 0, 0, 1}, d.CombinedForces, joints), JointBeamTable);
+    EXPECT_EQ(MemberForceLines(core::ModelUnits{}, 2, {12, 0, 0, 0, 1}, d.CombinedForces, joints), JointBeamTable);
 }
 
 TEST(MemberForceTable, RowsByMemberKindSectionAndFlags) {
     Units units;
-    core::OutputUnitSystem = 0;
-    core::OutputSmallUnit = 0;
     Table2<double> forces(2, 11, 0.0);
     for (int k = 1; k <= 10; ++k) forces.At(1, static_cast<std::size_t>(k)) = k;
     const JointForces joints = NoJointForces(1);
     auto labels = [&](const MemberForceTable& m) {
         std::vector<std::string> out;
-        const auto lines = MemberForceLines(core::DesignedModel{}, 1, m, forces, joints);
+        const auto lines = MemberForceLines(core::ModelUnits{}, 1, m, forces, joints);
         for (std::size_t i = 5; i < lines.size(); ++i) out.push_back(lines[i].substr(0, 3));
         return out;
     };
@@ -233,7 +224,7 @@ TEST(MemberForceTable, RowsByMemberKindSectionAndFlags) {
     EXPECT_EQ(labels({1, 0, 0, 0, 1}), (V{" Mi", " Mc", " Mj", " Qi", " Qj", "jMi", "jMj", "jQi", "jQj"}));
     EXPECT_EQ(labels({1, 1, 0, 0, 1}), (V{" Mi", " Mc", " Mj", " Ni", " Nj", " Qi", " Qj"}));
     EXPECT_EQ(labels({1, 1, 1, 0, 1}), (V{" Mi", " Mc", " Mj", " Ni", " Nj", " Qi", " Qj", "yMi", "yMj"}));
-    const auto column = MemberForceLines(core::DesignedModel{}, 1, {7, 1, 1, 0, 3}, forces, joints);
+    const auto column = MemberForceLines(core::ModelUnits{}, 1, {7, 1, 1, 0, 3}, forces, joints);
     EXPECT_EQ(column[2], "| ELEM    7 (柱) |");
     EXPECT_EQ(column[8], " Ni(t)         -10.000 ");  // −Ni, so Ni and Nj share a sign
     EXPECT_EQ(column[9], " Nj(t)           4.000 ");
@@ -243,12 +234,10 @@ TEST(MemberForceTable, RowsByMemberKindSectionAndFlags) {
 
 TEST(MemberForceTable, MoreThanTenCombinationsGoToASecondBlock) {
     Units units;
-    core::OutputUnitSystem = 0;
-    core::OutputSmallUnit = 0;
     for (int nEnd : {10, 11, 25}) {
         Table2<double> forces(static_cast<std::size_t>(nEnd) + 1, 11, 0.0);
         for (int j = 1; j <= nEnd; ++j) forces.At(static_cast<std::size_t>(j), kMi) = j;
-        const auto lines = MemberForceLines(core::DesignedModel{}, nEnd, {1, 0, 0, 1, 1}, forces, NoJointForces(nEnd));
+        const auto lines = MemberForceLines(core::ModelUnits{}, nEnd, {1, 0, 0, 1, 1}, forces, NoJointForces(nEnd));
         std::string header1 = std::string(10, ' '), mi1 = " Mi(t･m)  ";
         for (int j = 1; j <= 10; ++j) {
             header1 += (j < 10 ? "      CASE " : "      CASE") + std::to_string(j);
@@ -277,11 +266,9 @@ TEST(MemberForceTable, NegativeZeroAndSiCaptions) {
     Table2<double> forces(2, 11, 0.0);
     forces.At(1, kMi) = -0.0004;
     forces.At(1, kQi) = 2;
-    core::OutputUnitSystem = 0;
-    core::OutputSmallUnit = 0;
-    auto lines = MemberForceLines(core::DesignedModel{}, 1, {1, 0, 0, 1, 1}, forces, NoJointForces(1));
+    auto lines = MemberForceLines(core::ModelUnits{}, 1, {1, 0, 0, 1, 1}, forces, NoJointForces(1));
     EXPECT_EQ(lines[5], " Mi(t･m)         0.000 ");
-    core::DesignedModel si;
+    core::ModelUnits si;
     si.OutputUnits = 1;
     si.UnitFactor = 9.80665;
     lines = MemberForceLines(si, 1, {1, 0, 0, 1, 1}, forces, NoJointForces(1));
@@ -297,8 +284,6 @@ protected:
         m_cond = steeltest::TestSteel.SteelCond;
         m_members = steeltest::TestSteel.SteelMembers;
         core::AnalysisWorkFolder = m_dir.Slash();
-        core::OutputUnitSystem = 0;
-        core::OutputSmallUnit = 0;
         steeltest::TestSteel.SteelCond = Conditions(2, {{1, 1}, {1, -1}});
         steeltest::TestSteel.SteelMembers.assign(1, SteelMemberRec{});
     }
@@ -376,7 +361,7 @@ TEST(MemberForceTable, FirstForceBeyondTheLimitAsTheTableShowsIt) {
         m.IsMy = 1;
         SetCase(m, 1, c.case1);
         const SteelCondRec cond = Conditions(1, {{1}});
-        const DesignForces d = CombineMemberForces(core::DesignedModel{}, cond, m);
+        const DesignForces d = CombineMemberForces(core::ModelUnits{}, cond, m);
         const auto beyond = FirstForceBeyondLimit(1, {1, 1, 1, 1, 1}, d.CombinedForces, NoJointForces(1));
         EXPECT_EQ(beyond.value_or(""), c.detail) << c.name;
     }

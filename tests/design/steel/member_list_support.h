@@ -25,7 +25,7 @@ protected:
         korvel::core::InvalidateLookupIndexes();
         steeltest::TestSteel.SteelCond = korvel::steel::SteelCondRec{};
         steeltest::TestSteel.SteelMembers.assign(1, korvel::steel::SteelMemberRec{});
-        steeltest::TestSteel.Model = korvel::core::DesignedModel{};
+        steeltest::TestSteel.Model = korvel::core::ModelUnits{};
     }
     void TearDown() override {
         korvel::core::AnalysisWorkFolder = m_savedFolder;
@@ -33,7 +33,7 @@ protected:
         korvel::core::InvalidateLookupIndexes();
         steeltest::TestSteel.SteelCond = korvel::steel::SteelCondRec{};
         steeltest::TestSteel.SteelMembers.assign(1, korvel::steel::SteelMemberRec{});
-        steeltest::TestSteel.Model = korvel::core::DesignedModel{};
+        steeltest::TestSteel.Model = korvel::core::ModelUnits{};
     }
     std::filesystem::path File(const std::string& name) const { return m_dir.path / name; }
     void WriteLines(const std::string& name, const std::vector<std::string>& lines) const {

@@ -125,19 +125,31 @@ TEST_F(MemberList, StoredRowsAreMatchedByElementNumberAndRefreshed) {
 }
 
 TEST_F(MemberList, TheDesignTakesTheAnalysedModelsUnitsAndCounts) {
+    // The analysed model in SI and N by a unit factor of 9.8, with two load
+    // cases; the window layer's model and the design before both in
+    // engineering units with the standard factor and one load case.
     ThreeBeams();
-    core::CurrentModel.InputUnits = 1;
-    core::CurrentModel.OutputUnits = 1;
-    core::CurrentModel.UnitFactor = 9.80665;
-    core::CurrentModel.LoadCaseCount = 2;
+    core::AnalysisModelRec analysed = core::CurrentModel;
+    analysed.Title = "解析したモデル";
+    analysed.AnalysisType = 2;
+    analysed.InputUnits = 1;
+    analysed.OutputUnits = 1;
+    analysed.UnitFactor = 9.8;
+    analysed.SmallForceUnit = 1;
+    analysed.LoadCaseCount = 2;
+    core::CurrentModel.LoadCaseCount = 1;
     steeltest::TestSteel.Model = {};
-    LoadMemberList(steeltest::TestSteel, core::CurrentModel, resultForces);
-    const core::DesignedModel& model = steeltest::TestSteel.Model;
+    steeltest::TestSteel.Model.LoadCaseCount = 1;
+    LoadMemberList(steeltest::TestSteel, analysed, resultForces);
+    const core::ModelUnits& model = steeltest::TestSteel.Model;
+    EXPECT_EQ(model.AnalysisType, 2);
     EXPECT_EQ(model.InputUnits, 1);
     EXPECT_EQ(model.OutputUnits, 1);
-    EXPECT_EQ(model.UnitFactor, 9.80665);
+    EXPECT_EQ(model.UnitFactor, 9.8);
+    EXPECT_EQ(model.SmallForceUnit, 1);
     EXPECT_EQ(model.LoadCaseCount, 2);
     EXPECT_EQ(model.ElementCount, 3);
+    EXPECT_EQ(model, core::ModelUnitsOf(analysed));
 }
 
 TEST_F(MemberList, TheListFollowsTheModelItIsHandedNotTheWindowLayersModel) {
@@ -155,7 +167,7 @@ TEST_F(MemberList, TheListFollowsTheModelItIsHandedNotTheWindowLayersModel) {
 
     LoadMemberList(steeltest::TestSteel, analysed, resultForces);
 
-    EXPECT_EQ(steeltest::TestSteel.Model, core::DesignedModelOf(analysed));
+    EXPECT_EQ(steeltest::TestSteel.Model, core::ModelUnitsOf(analysed));
     ASSERT_EQ(SteelMemberCount(steeltest::TestSteel.SteelMembers), 3);
     // The stored F value 3.3 is kept as engineering units keep it (SI would
     // have replaced it), and the lengths are those of the analysed beams.

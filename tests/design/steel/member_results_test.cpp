@@ -59,8 +59,6 @@ protected:
         m_units = {core::CurrentModel.OutputUnits, core::CurrentModel.InputUnits};
         core::CurrentModel.OutputUnits = 0;
         core::CurrentModel.InputUnits = 0;
-        core::OutputUnitSystem = 0;
-        core::OutputSmallUnit = 0;
         fs::create_directories(m_dir.path / "work");
         fs::create_directories(m_dir.path / "P.kor" / "m.ANA");
         core::AnalysisWorkFolder = (m_dir.path / "work").string() + "/";
@@ -68,7 +66,7 @@ protected:
         core::ProjectFolder = "P.kor/";
         core::ModelFile = "m.inp";
         core::CurrentModel.ElementCount = 3;
-        steeltest::TestSteel.Model = core::DesignedModelOf(core::CurrentModel);
+        steeltest::TestSteel.Model = core::ModelUnitsOf(core::CurrentModel);
         steeltest::EmptySectionTables::Add(core::HShapeTable, core::HShapeCount,
                                            HRow("H-400x200x8x13", 83.37, 23500, 1740, 16.8, 4.56, 1170, 174, 16));
         steeltest::EmptySectionTables::Add(core::HShapeTable, core::HShapeCount,
@@ -97,7 +95,7 @@ protected:
         core::CurrentModel.OutputUnits = m_units.first;
         core::CurrentModel.InputUnits = m_units.second;
         core::CurrentModel.ElementCount = 0;
-        steeltest::TestSteel.Model = core::DesignedModel{};
+        steeltest::TestSteel.Model = core::ModelUnits{};
         steeltest::TestSteel.SteelMembers.assign(1, SteelMemberRec{});
         steeltest::TestSteel.SteelRatio.Resize(0, 0);
         steeltest::TestSteel.SteelCond = SteelCondRec{};

@@ -15,20 +15,22 @@ using steeltest::OutputUnitsOf;
 
 namespace {
 
-// Sets the program's global output units for one test and restores them after.
-struct GlobalOutputUnits {
+// Sets the output units of the window layer's model for one test and
+// restores them after.
+struct WindowModelUnits {
     std::int16_t system, small;
     double factor;
-    GlobalOutputUnits(int sys, int sm, double f = 9.80665)
-        : system(core::OutputUnitSystem), small(core::OutputSmallUnit), factor(core::OutputUnitFactor) {
-        core::OutputUnitSystem = static_cast<std::int16_t>(sys);
-        core::OutputSmallUnit = static_cast<std::int16_t>(sm);
-        core::OutputUnitFactor = f;
+    WindowModelUnits(int sys, int sm, double f = 9.80665)
+        : system(core::CurrentModel.OutputUnits), small(core::CurrentModel.SmallForceUnit),
+          factor(core::CurrentModel.UnitFactor) {
+        core::CurrentModel.OutputUnits = static_cast<std::int16_t>(sys);
+        core::CurrentModel.SmallForceUnit = static_cast<std::int16_t>(sm);
+        core::CurrentModel.UnitFactor = f;
     }
-    ~GlobalOutputUnits() {
-        core::OutputUnitSystem = system;
-        core::OutputSmallUnit = small;
-        core::OutputUnitFactor = factor;
+    ~WindowModelUnits() {
+        core::CurrentModel.OutputUnits = system;
+        core::CurrentModel.SmallForceUnit = small;
+        core::CurrentModel.UnitFactor = factor;
     }
 };
 
@@ -173,8 +175,8 @@ TEST(ResultBlock, StressesInNewtonsAndEveryCaseText) {
     EXPECT_EQ(std::vector<std::string>(lines.end() - static_cast<long>(tail.size()) - 1, lines.end() - 1), tail);
 }
 
-TEST(ResultBlock, AnSiDesignPrintsInKilonewtonsWhateverTheGlobalUnits) {
-    const GlobalOutputUnits engineering(0, 0);
+TEST(ResultBlock, AnSiDesignPrintsInKilonewtonsWhateverTheWindowLayersUnits) {
+    const WindowModelUnits engineering(0, 0);
     SteelResultRec r = Beam();
     r.Model = OutputUnitsOf(1, 0);
     const std::vector<std::string> lines = SteelResultLines(r);

@@ -25,7 +25,7 @@ protected:
     }
     void TearDown() override {
         core::AnalysisWorkFolder = m_savedWork;
-        steeltest::TestSteel.Model = core::DesignedModel{};
+        steeltest::TestSteel.Model = core::ModelUnits{};
         steeltest::TestSteel.SteelMembers.assign(1, SteelMemberRec{});
         steeltest::TestSteel.SteelRatio.Resize(0, 0);
         korvel::textfile::testing::FailNextWrites(0);

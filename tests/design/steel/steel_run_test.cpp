@@ -53,7 +53,7 @@ protected:
         for (int i = 1; i <= 3; ++i) steeltest::TestSteel.SteelMembers[i].ElemNo = 10 * i;
         for (const char* name : {"DSN.S1", "DSN.S2", "DSN.S3"})
             steeltest::WriteBytes(Work() / name, std::string("data of ") + name + "\r\n");
-        check = [this](const std::string& path, const core::DesignedModel&, const SteelCondRec&,
+        check = [this](const std::string& path, const core::ModelUnits&, const SteelCondRec&,
                        const SteelMemberRec& m, int row, Table2<double>& ratio, SteelRunSections&) {
             calls.push_back({path, row, m.ElemNo});
             if (m.ElemNo == 20) {
@@ -70,7 +70,7 @@ protected:
         core::DataRoot = m_saved[1];
         core::ProjectFolder = m_saved[2];
         core::ModelFile = m_saved[3];
-        steeltest::TestSteel.Model = core::DesignedModel{};
+        steeltest::TestSteel.Model = core::ModelUnits{};
         steeltest::TestSteel.SteelMembers.assign(1, SteelMemberRec{});
         steeltest::TestSteel.SteelRatio.Resize(0, 0);
         steeltest::TestSteel.SteelCond = SteelCondRec{};
@@ -215,7 +215,7 @@ TEST_F(SteelRun, ListingThatCannotBeWrittenLeavesNoHalfRun) {
 }
 
 TEST_F(SteelRun, FailedWriteDuringMembersRemovesListingAndRatios) {
-    check = [](const std::string& path, const core::DesignedModel&, const SteelCondRec&, const SteelMemberRec&,
+    check = [](const std::string& path, const core::ModelUnits&, const SteelCondRec&, const SteelMemberRec&,
                int row, Table2<double>& ratio, SteelRunSections&) {
         ratio.At(1, row) = 0.7;
         if (row == 2) throw korvel::KorvelError("disk full", 75);
@@ -301,7 +301,7 @@ TEST_F(SteelRun, TheRunTakesTheTablesAsTheFilesHoldThemAndSealsTheListingWithThe
     EditTableLine(tables.Steel("H.CSV"), "588,300,12,20,", ",114400,", ",343200,");
     for (int i = 1; i <= 3; ++i) steeltest::TestSteel.SteelMembers[i].NN = 1;  // H shapes
     double ix = 0;
-    check = [&ix](const std::string& path, const core::DesignedModel&, const SteelCondRec&, const SteelMemberRec& m,
+    check = [&ix](const std::string& path, const core::ModelUnits&, const SteelCondRec&, const SteelMemberRec& m,
                   int, Table2<double>&, SteelRunSections& sections) {
         core::ShapeProps props;
         if (sections.Find("H", 588, 300, 12, 20, props)) ix = props.Ix;

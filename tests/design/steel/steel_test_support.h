@@ -3,13 +3,13 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "design/steel/steel_records.h"
 #include "platform/textfile.h"
 #include "support/file_bytes.h"
+#include "support/temp_folder.h"
 
 namespace steeltest {
 
@@ -17,27 +17,9 @@ namespace steeltest {
 // the fixtures that use it set it up afresh.
 inline korvel::steel::SteelDesign TestSteel;
 
-// A fresh folder under the system's temporary folder, removed at the end.
-struct TempFolder {
-    std::filesystem::path path;
-    TempFolder() {
-        std::random_device rd;
-        path = std::filesystem::temp_directory_path() / ("korvel_steel_" + std::to_string(rd()));
-        std::filesystem::create_directories(path);
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-    std::string Slash() const { return path.string() + "/"; }
-};
-
 using korvel::testsupport::ReadBytes;
-
-inline void WriteBytes(const std::filesystem::path& p, const std::string& bytes) {
-    std::ofstream out(p, std::ios::binary);
-    out << bytes;
-}
+using korvel::testsupport::TempFolder;
+using korvel::testsupport::WriteBytes;
 
 // The expected file: the lines in CP932, each ended by CR LF.
 inline std::string Cp932Lines(const std::vector<std::string>& lines) {
@@ -50,8 +32,8 @@ inline std::string B(int n) { return std::string(static_cast<std::size_t>(n), ' 
 
 // A designed model with the output unit system (0 engineering, 1 SI), the
 // small-unit flag and the unit factor (kN per t).
-inline korvel::core::DesignedModel OutputUnitsOf(int system, int small, double factor = 9.80665) {
-    korvel::core::DesignedModel m;
+inline korvel::core::ModelUnits OutputUnitsOf(int system, int small, double factor = 9.80665) {
+    korvel::core::ModelUnits m;
     m.OutputUnits = static_cast<std::int16_t>(system);
     m.SmallForceUnit = static_cast<std::int16_t>(small);
     m.UnitFactor = factor;

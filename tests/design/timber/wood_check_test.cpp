@@ -39,9 +39,9 @@ WoodCheckBasis TestBasis;
 
 // The analysed model of the checks: one load case, forces of 1 t taken as
 // 1000 N (a unit factor of 1).
-core::DesignedModel AnalysedModel()
+core::ModelUnits AnalysedModel()
 {
-    core::DesignedModel model;
+    core::ModelUnits model;
     model.LoadCaseCount = 1;
     model.UnitFactor = 1.0;
     return model;
@@ -173,9 +173,9 @@ int CountContaining(const std::vector<std::string>& lines, const std::string& pa
 TEST_F(WoodCheck, TheBasisTakesTheLoadCasesAndUnitsOfTheDesignNotOfTheWindowLayer)
 {
     const int cases = core::CurrentModel.LoadCaseCount;
-    const double factor = core::OutputUnitFactor;
+    const double factor = core::CurrentModel.UnitFactor;
     core::CurrentModel.LoadCaseCount = 0;
-    core::OutputUnitFactor = 9.80665;
+    core::CurrentModel.UnitFactor = 9.80665;
     const WoodCheckBasis basis = WoodCheckBasisOf(TestWood);
     EXPECT_TRUE(basis.CombinationUsed[1]);
     EXPECT_TRUE(basis.CombinationUsed[2]);
@@ -186,7 +186,7 @@ TEST_F(WoodCheck, TheBasisTakesTheLoadCasesAndUnitsOfTheDesignNotOfTheWindowLaye
     core::CurrentModel.LoadCaseCount = 2;
     EXPECT_FALSE(WoodCheckBasisOf(TestWood).CombinationUsed[1]);
     core::CurrentModel.LoadCaseCount = cases;
-    core::OutputUnitFactor = factor;
+    core::CurrentModel.UnitFactor = factor;
 }
 
 TEST_F(WoodCheck, ChordInCompressionAndTensionWithBending)

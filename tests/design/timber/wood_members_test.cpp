@@ -52,15 +52,15 @@ TEST(WoodBucklingLength, RoundsToWholeMillimetres)
 
 TEST(WoodToNewtons, TonneForceIsNewtonsByTheUnitFactorOfTheModelHanded)
 {
-    core::DesignedModel model;
+    core::ModelUnits model;
     model.UnitFactor = 9.80665;
     EXPECT_NEAR(ToNewtons(model, 1.0), 9806.65, 1e-9);
-    // The unit state of the window layer plays no part.
-    const double old = core::OutputUnitFactor;
-    core::OutputUnitFactor = 1.0;
+    // The units of the window layer's model play no part.
+    const double old = core::CurrentModel.UnitFactor;
+    core::CurrentModel.UnitFactor = 1.0;
     model.UnitFactor = 10.0;
     EXPECT_NEAR(ToNewtons(model, 2.5), 25000.0, 1e-9);
-    core::OutputUnitFactor = old;
+    core::CurrentModel.UnitFactor = old;
 }
 
 class WoodMembers : public ::testing::Test {
@@ -299,7 +299,7 @@ TEST_F(WoodMembers, MembersAreBuiltFromTheModelHandedNotFromTheWindowLayersModel
 
     InitWoodMembers(TestWood, analysed);
 
-    EXPECT_EQ(TestWood.Model, core::DesignedModelOf(analysed));
+    EXPECT_EQ(TestWood.Model, core::ModelUnitsOf(analysed));
     EXPECT_EQ(TestWood.Model.ElementCount, 3);
     EXPECT_EQ(TestWood.Members.Items, fromWindowModel.Members.Items);
     EXPECT_EQ(TestWood.Members(2).Kind, UpperChord);

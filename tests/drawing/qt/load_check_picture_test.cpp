@@ -58,22 +58,15 @@ void OpenExample(core::testsupport::StoreEnvironment& env, const std::string& na
     ASSERT_TRUE(summary);
     core::CurrentModel = summary->Model;
     const project::ThumbnailData& data = summary->Thumbnail;
-    core::ViewNodes = data.Nodes, core::ViewNodeCount = data.NodeCount;
-    core::ViewElements = data.Elements, core::ViewElementCount = data.ElementCount;
-    core::ViewNodalLoads = data.NodalLoads, core::ViewNodalLoadCount = data.NodalLoadCount;
-    core::ViewElementLoads = data.ElementLoads, core::ViewElementLoadCount = data.ElementLoadCount;
+    core::OpenModelView.Nodes = data.Nodes, core::OpenModelView.NodeCount = data.NodeCount;
+    core::OpenModelView.Elements = data.Elements, core::OpenModelView.ElementCount = data.ElementCount;
+    core::OpenModelView.NodalLoads = data.NodalLoads, core::OpenModelView.NodalLoadCount = data.NodalLoadCount;
+    core::OpenModelView.ElementLoads = data.ElementLoads, core::OpenModelView.ElementLoadCount = data.ElementLoadCount;
 }
 
 void CloseExample()
 {
-    core::ViewNodes.assign(1, core::ViewNodeRec{});
-    core::ViewNodeCount = 0;
-    core::ViewElements.assign(1, core::ViewElementRec{});
-    core::ViewElementCount = 0;
-    core::ViewNodalLoads.assign(1, core::NodalLoadRec{});
-    core::ViewNodalLoadCount = 0;
-    core::ViewElementLoads.assign(1, core::MemberLoadRec{});
-    core::ViewElementLoadCount = 0;
+    core::OpenModelView = core::ViewRecords{};
     core::DrawFlags = 0;
 }
 
@@ -84,9 +77,9 @@ TEST(LoadCheckPicture, ExampleFrameShowsBeamLoadsAndNodalForcesOnAPage)
     ASSERT_NO_FATAL_FAILURE(OpenExample(env, "２スパン３層ラーメン.inp"));
 
     SetModelDisplayDefaults();
-    DisplayRangeMin = {-kSingleMax, -kSingleMax};
-    DisplayRangeMax = {kSingleMax, kSingleMax};
-    DisplayRangeMode = "1";
+    DisplayInMemory.RangeMin = {-kSingleMax, -kSingleMax};
+    DisplayInMemory.RangeMax = {kSingleMax, kSingleMax};
+    DisplayInMemory.RangeMode = "1";
     ViewOpener = "frmPrnText";
     const auto colourMode = core::PrintColorMode;
     core::PrintColorMode = 2;  // colour
@@ -104,12 +97,11 @@ TEST(LoadCheckPicture, ExampleFrameShowsBeamLoadsAndNodalForcesOnAPage)
         for (int position = 0; position <= 1; ++position) {
             const int loadCase = position + 1;
             ViewFormVars host{"frmPrnText"};
-            core::DrawFlags = 12;
             int type = 1;
-            DrawModelData(host, s, OpenModelDrawing(), core::DrawnModelOf(core::CurrentModel), type, loadCase, 1, position);
+            DrawModelData(host, s, OpenModelDrawing(12), core::ModelUnitsOf(core::CurrentModel), type, loadCase, 1, position);
             if (withLoads) {
-                DrawNodalForceData(host, s, OpenModelDrawing(), 1, loadCase);
-                DrawElementForceData(host, s, OpenModelDrawing(), 1, loadCase);
+                DrawNodalForceData(host, s, OpenModelDrawing(12), 1, loadCase);
+                DrawElementForceData(host, s, OpenModelDrawing(12), 1, loadCase);
             }
         }
         s.Finish();
@@ -143,19 +135,18 @@ TEST(LoadCheckPicture, ExampleGridShowsItsNodalLoadAsADotWithItsValueOnTheScreen
     ui::ScriptedUiPort port;
     ASSERT_NO_FATAL_FAILURE(OpenExample(env, "床格子梁.inp"));
     SetModelDisplayDefaults();
-    DisplayRangeMin = {-kSingleMax, -kSingleMax};
-    DisplayRangeMax = {kSingleMax, kSingleMax};
-    DisplayRangeMode = "1";
+    DisplayInMemory.RangeMin = {-kSingleMax, -kSingleMax};
+    DisplayInMemory.RangeMax = {kSingleMax, kSingleMax};
+    DisplayInMemory.RangeMode = "1";
     ViewOpener = "Model";
     ViewFormVars host{"Model"};
     auto render = [&](bool withLoads) {
         QtDrawSurface s(9000, 6000, 96);
-        core::DrawFlags = 12;
         int type = 1;
-        DrawModelData(host, s, OpenModelDrawing(), core::DrawnModelOf(core::CurrentModel), type, 1, 0, 0);
+        DrawModelData(host, s, OpenModelDrawing(12), core::ModelUnitsOf(core::CurrentModel), type, 1, 0, 0);
         if (withLoads) {
-            DrawNodalForceData(host, s, OpenModelDrawing(), 1, 1);
-            DrawElementForceData(host, s, OpenModelDrawing(), 1, 1);
+            DrawNodalForceData(host, s, OpenModelDrawing(12), 1, 1);
+            DrawElementForceData(host, s, OpenModelDrawing(12), 1, 1);
         }
         s.Finish();
         return s.Image();

@@ -20,35 +20,34 @@ TEST(ModelPicture, PortalFrameShowsRedMembersAndBlackSupports)
     ui::ScriptedUiPort port;
     ViewOpener = "Model";
     SetModelDisplayDefaults();
-    DisplayRangeMin = {-kSingleMax, -kSingleMax};
-    DisplayRangeMax = {kSingleMax, kSingleMax};
-    DisplayRangeMode = "1";
+    DisplayInMemory.RangeMin = {-kSingleMax, -kSingleMax};
+    DisplayInMemory.RangeMax = {kSingleMax, kSingleMax};
+    DisplayInMemory.RangeMode = "1";
     core::CurrentModel.AnalysisType = 1;
     const double xy[5][2] = {{0, 0}, {0, 0}, {0, 4}, {6, 4}, {6, 0}};
     const char* codes[5] = {"", "111", "000", "000", "110"};
-    core::ViewNodes.assign(1, core::ViewNodeRec{});
+    core::OpenModelView.Nodes.assign(1, core::ViewNodeRec{});
     for (int i = 1; i <= 4; ++i) {
         core::ViewNodeRec n;
         n.Node = i;
         n.XY = {0, xy[i][0], xy[i][1]};
         n.Code = codes[i];
-        core::ViewNodes.push_back(n);
+        core::OpenModelView.Nodes.push_back(n);
     }
-    core::ViewNodeCount = 4;
-    core::ViewElements.assign(1, core::ViewElementRec{});
+    core::OpenModelView.NodeCount = 4;
+    core::OpenModelView.Elements.assign(1, core::ViewElementRec{});
     for (int i = 1; i <= 3; ++i) {
         core::ViewElementRec e;
         e.Elem = i;
         e.Section = i == 2 ? 2 : 1;
         e.NodeList = {2, i, i + 1};
-        core::ViewElements.push_back(e);
+        core::OpenModelView.Elements.push_back(e);
     }
-    core::ViewElementCount = 3;
-    core::DrawFlags = 12;
+    core::OpenModelView.ElementCount = 3;
     ViewFormVars host{"Model"};
     QtDrawSurface s(9000, 6000, 96);
     int type = 1;
-    DrawModelData(host, s, OpenModelDrawing(), core::DrawnModelOf(core::CurrentModel), type, 0, 0, 0);
+    DrawModelData(host, s, OpenModelDrawing(12), core::ModelUnitsOf(core::CurrentModel), type, 0, 0, 0);
     EXPECT_TRUE(port.messages.empty());
     s.Finish();
     const QImage& img = s.Image();
@@ -62,10 +61,10 @@ TEST(ModelPicture, PortalFrameShowsRedMembersAndBlackSupports)
         }
     EXPECT_GT(red, 100);
     EXPECT_GT(black, 50);
-    core::ViewNodes.assign(1, core::ViewNodeRec{});
-    core::ViewNodeCount = 0;
-    core::ViewElements.assign(1, core::ViewElementRec{});
-    core::ViewElementCount = 0;
+    core::OpenModelView.Nodes.assign(1, core::ViewNodeRec{});
+    core::OpenModelView.NodeCount = 0;
+    core::OpenModelView.Elements.assign(1, core::ViewElementRec{});
+    core::OpenModelView.ElementCount = 0;
     core::DrawFlags = 0;
 }
 

@@ -53,9 +53,9 @@ protected:
         core::WorkFolder = (m_root / "WK").string() + "/";
         SetModelDisplayDefaults();
         SetResultDisplayDefaults();
-        DisplayRangeMin = {-kSingleMax, -kSingleMax};
-        DisplayRangeMax = {kSingleMax, kSingleMax};
-        DisplayRangeMode = "1";
+        DisplayInMemory.RangeMin = {-kSingleMax, -kSingleMax};
+        DisplayInMemory.RangeMax = {kSingleMax, kSingleMax};
+        DisplayInMemory.RangeMode = "1";
         ViewOpener = "frmPrnText";
         m_savedColourMode = core::PrintColorMode;
         core::PrintColorMode = 2;  // colour printing
@@ -67,10 +67,10 @@ protected:
         core::AnalysisWorkFolder = m_saved[1];
         core::WorkFolder = m_saved[2];
         core::DrawFlags = 0;
-        core::ViewNodes.assign(1, core::ViewNodeRec{});
-        core::ViewNodeCount = 0;
-        core::ViewElements.assign(1, core::ViewElementRec{});
-        core::ViewElementCount = 0;
+        core::OpenModelView.Nodes.assign(1, core::ViewNodeRec{});
+        core::OpenModelView.NodeCount = 0;
+        core::OpenModelView.Elements.assign(1, core::ViewElementRec{});
+        core::OpenModelView.ElementCount = 0;
         fs::remove_all(m_root);
     }
 
@@ -93,25 +93,25 @@ protected:
             ASSERT_TRUE(m_results.DisplacementsRead);
             ASSERT_TRUE(m_results.StressesRead);
             const core::AnalysisModelRec& m = core::CurrentModel;
-            core::ViewNodes.assign(1, core::ViewNodeRec{});
+            core::OpenModelView.Nodes.assign(1, core::ViewNodeRec{});
             for (int i = 1; i <= m.NodeCount; ++i) {
                 core::ViewNodeRec n;
                 n.Node = m.Nodes[i].Node;
                 n.XY = {0, m.Nodes[i].X, m.Nodes[i].Y};
                 n.Code = std::to_string(m.Nodes[i].CodeU) + std::to_string(m.Nodes[i].CodeV) +
                          std::to_string(m.Nodes[i].CodeR);
-                core::ViewNodes.push_back(n);
+                core::OpenModelView.Nodes.push_back(n);
             }
-            core::ViewNodeCount = m.NodeCount;
-            core::ViewElements.assign(1, core::ViewElementRec{});
+            core::OpenModelView.NodeCount = m.NodeCount;
+            core::OpenModelView.Elements.assign(1, core::ViewElementRec{});
             for (int e = 1; e <= m.ElementCount; ++e) {
                 core::ViewElementRec r;
                 r.Elem = m.Elements[e].Elem;
                 r.Section = m.Elements[e].Section;
                 r.NodeList = {2, m.Elements[e].NodeI, m.Elements[e].NodeJ};
-                core::ViewElements.push_back(r);
+                core::OpenModelView.Elements.push_back(r);
             }
-            core::ViewElementCount = m.ElementCount;
+            core::OpenModelView.ElementCount = m.ElementCount;
             return;
         }
         FAIL() << "no shipped model of analysis type " << analysisType;
@@ -121,16 +121,15 @@ protected:
     void DrawCell(QtDrawSurface& page, int kind, int loadCase, int layout, int position, const char* layer)
     {
         page.SetOnPage(true);
-        core::DrawFlags = 12;
         page.SetScratchLayer("MODEL");
         int type = kind;
-        DrawModelData(m_host, page, OpenModelDrawing(), core::DrawnModelOf(core::CurrentModel), type, loadCase, layout, position);
+        DrawModelData(m_host, page, OpenModelDrawing(12), core::ModelUnitsOf(core::CurrentModel), type, loadCase, layout, position);
         page.SetScratchLayer(layer);
         switch (kind) {
-        case 2: DrawDisplacementData(m_host, page, OpenModelDrawing(), m_results, kind, loadCase); break;
-        case 3: DrawNormalData(m_host, page, OpenModelDrawing(), m_results, kind, loadCase); break;
-        case 4: DrawNormalShearData(m_host, page, OpenModelDrawing(), m_results, kind, loadCase); break;
-        case 5: DrawMomentData(m_host, page, OpenModelDrawing(), m_results, kind, loadCase); break;
+        case 2: DrawDisplacementData(m_host, page, OpenModelDrawing(12), m_results, kind, loadCase); break;
+        case 3: DrawNormalData(m_host, page, OpenModelDrawing(12), m_results, kind, loadCase); break;
+        case 4: DrawNormalShearData(m_host, page, OpenModelDrawing(12), m_results, kind, loadCase); break;
+        case 5: DrawMomentData(m_host, page, OpenModelDrawing(12), m_results, kind, loadCase); break;
         default: break;
         }
     }

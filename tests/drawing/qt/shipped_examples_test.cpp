@@ -58,17 +58,17 @@ protected:
         SetModelDisplayDefaults();
         SetDesignDisplayDefaults();
         SetResultDisplayDefaults();
-        DisplayRangeMin = {-kSingleMax, -kSingleMax};
-        DisplayRangeMax = {kSingleMax, kSingleMax};
-        DisplayRangeMode = "1";
+        DisplayInMemory.RangeMin = {-kSingleMax, -kSingleMax};
+        DisplayInMemory.RangeMax = {kSingleMax, kSingleMax};
+        DisplayInMemory.RangeMode = "1";
     }
     void TearDown() override
     {
         ViewOpener.clear();
-        core::ViewNodes.assign(1, core::ViewNodeRec{});
-        core::ViewNodeCount = 0;
-        core::ViewElements.assign(1, core::ViewElementRec{});
-        core::ViewElementCount = 0;
+        core::OpenModelView.Nodes.assign(1, core::ViewNodeRec{});
+        core::OpenModelView.NodeCount = 0;
+        core::OpenModelView.Elements.assign(1, core::ViewElementRec{});
+        core::OpenModelView.ElementCount = 0;
         core::DrawFlags = 0;
         core::CurrentModel = core::AnalysisModelRec{};
         core::ModelFile.clear();
@@ -81,18 +81,17 @@ protected:
         ASSERT_TRUE(summary.has_value()) << name;
         core::CurrentModel = summary->Model;
         core::ModelFile = name;
-        core::ViewNodes = summary->Thumbnail.Nodes;
-        core::ViewNodeCount = summary->Thumbnail.NodeCount;
-        core::ViewElements = summary->Thumbnail.Elements;
-        core::ViewElementCount = summary->Thumbnail.ElementCount;
+        core::OpenModelView.Nodes = summary->Thumbnail.Nodes;
+        core::OpenModelView.NodeCount = summary->Thumbnail.NodeCount;
+        core::OpenModelView.Elements = summary->Thumbnail.Elements;
+        core::OpenModelView.ElementCount = summary->Thumbnail.ElementCount;
     }
 
     QImage Draw(const std::string& png)
     {
-        core::DrawFlags = 12;
         QtDrawSurface s(12000, 9000, 96);
         int type = 0;
-        DrawModelData(host, s, OpenModelDrawing(), core::DrawnModelOf(core::CurrentModel), type, 0, 0, 0);
+        DrawModelData(host, s, OpenModelDrawing(12), core::ModelUnitsOf(core::CurrentModel), type, 0, 0, 0);
         s.Finish();
         s.Image().save(QDir::temp().filePath(QString::fromStdString(png)));
         return s.Image();
@@ -105,7 +104,7 @@ protected:
 TEST_F(ShippedExamples, TheExampleFrameShowsRedMembersAndBlackSupports)
 {
     Load("２スパン３層ラーメン.inp");
-    ASSERT_GT(core::ViewElementCount, 10);
+    ASSERT_GT(core::OpenModelView.ElementCount, 10);
     const QImage image = Draw("korvel_example_frame.png");
     EXPECT_TRUE(port.messages.empty());
     const auto counts = ColourCounts(image);
@@ -135,8 +134,8 @@ TEST_F(ShippedExamples, ASteelDesignViewColoursEachMemberByItsRatioBands)
     // 0.3..0.5, below 0.3 and never designed.
     const double ratios[6][3] = {{1.2, 0.95, 0.4}, {0.95, 0.6, 0.1}, {0.6, 0.35, 0.0},
                                  {0.35, 0.1, 1.0}, {0.1, 0.0, 0.92}, {0.0, 0.0, 0.0}};
-    for (int i = 1; i <= core::ViewElementCount; ++i) {
-        auto& e = core::ViewElements[static_cast<std::size_t>(i)];
+    for (int i = 1; i <= core::OpenModelView.ElementCount; ++i) {
+        auto& e = core::OpenModelView.Elements[static_cast<std::size_t>(i)];
         for (int k = 1; k <= 3; ++k) e.SteelRatio[static_cast<std::size_t>(k)] = ratios[(i - 1) % 6][k - 1];
     }
     const QImage image = Draw("korvel_example_steel_design.png");
@@ -157,39 +156,38 @@ TEST_F(ShippedExamples, ASteelDesignViewColoursEachMemberByItsRatioBands)
 TEST_F(ShippedExamples, FiveThousandElementsRedrawWithoutAStall)
 {
     constexpr int side = 71;
-    core::ViewNodes.assign(1, core::ViewNodeRec{});
+    core::OpenModelView.Nodes.assign(1, core::ViewNodeRec{});
     for (int j = 0; j < side; ++j)
         for (int i = 0; i < side; ++i) {
             core::ViewNodeRec n;
             n.Node = 1 + i + side * j;
             n.XY = {0, 1.0 * i, 1.0 * j};
             n.Code = j == 0 ? "111" : "000";
-            core::ViewNodes.push_back(n);
+            core::OpenModelView.Nodes.push_back(n);
         }
-    core::ViewNodeCount = side * side;
-    core::ViewElements.assign(1, core::ViewElementRec{});
-    for (int j = 0; j < side && static_cast<int>(core::ViewElements.size()) <= 5000; ++j)
-        for (int i = 0; i < side && static_cast<int>(core::ViewElements.size()) <= 5000; ++i) {
+    core::OpenModelView.NodeCount = side * side;
+    core::OpenModelView.Elements.assign(1, core::ViewElementRec{});
+    for (int j = 0; j < side && static_cast<int>(core::OpenModelView.Elements.size()) <= 5000; ++j)
+        for (int i = 0; i < side && static_cast<int>(core::OpenModelView.Elements.size()) <= 5000; ++i) {
             const int n = 1 + i + side * j;
             for (int next : {n + 1, n + side}) {
                 if ((next == n + 1 && i + 1 >= side) || (next == n + side && j + 1 >= side)) continue;
-                if (static_cast<int>(core::ViewElements.size()) > 5000) break;
+                if (static_cast<int>(core::OpenModelView.Elements.size()) > 5000) break;
                 core::ViewElementRec e;
-                e.Elem = static_cast<int>(core::ViewElements.size());
+                e.Elem = static_cast<int>(core::OpenModelView.Elements.size());
                 e.Section = 1 + e.Elem % 7;
                 e.NodeList = {2, n, next};
-                core::ViewElements.push_back(e);
+                core::OpenModelView.Elements.push_back(e);
             }
         }
-    core::ViewElementCount = static_cast<int>(core::ViewElements.size()) - 1;
-    ASSERT_EQ(core::ViewElementCount, 5000);
+    core::OpenModelView.ElementCount = static_cast<int>(core::OpenModelView.Elements.size()) - 1;
+    ASSERT_EQ(core::OpenModelView.ElementCount, 5000);
     core::CurrentModel.AnalysisType = 1;
 
-    core::DrawFlags = 12;
     QtDrawSurface s(18000, 13500, 96);
     int type = 0;
     const auto start = std::chrono::steady_clock::now();
-    DrawModelData(host, s, OpenModelDrawing(), core::DrawnModelOf(core::CurrentModel), type, 0, 0, 0);
+    DrawModelData(host, s, OpenModelDrawing(12), core::ModelUnitsOf(core::CurrentModel), type, 0, 0, 0);
     s.Finish();
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     s.Image().save(QDir::temp().filePath("korvel_5000_elements.png"));

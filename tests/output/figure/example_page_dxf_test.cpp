@@ -90,11 +90,11 @@ protected:
         const output::PrintSelection selection =
             output::testing::SelectionOf(core::CurrentModel.LoadCaseCount, layout, kindAndCase);
         output::FigurePainters painters;
-        painters.DrawTitleData = [](drawing::DrawSurface& s) { output::DrawTitleData(s, core::DrawnModelOf(core::CurrentModel)); };
+        painters.DrawTitleData = [](drawing::DrawSurface& s) { output::DrawTitleData(s, core::ModelUnitsOf(core::CurrentModel)); };
         painters.DrawModelData = [this](drawing::DrawSurface& s, std::int16_t flags, int kind, int loadCase,
                                         int pageLayout, int slot) {
             int type = kind;
-            drawing::DrawModelData(view, s, drawing::OpenModelDrawing(flags), core::DrawnModelOf(core::CurrentModel),
+            drawing::DrawModelData(view, s, drawing::OpenModelDrawing(flags), core::ModelUnitsOf(core::CurrentModel),
                                    type, loadCase, pageLayout, slot);
         };
         std::vector<std::string> reports;
@@ -182,15 +182,15 @@ TEST_F(ExamplePageDxf, TheTitleDecodesAndTheSupportsAreThere)
     };
     std::vector<Seg> segments;
     for (const auto& e : audit.entities) {
-        if (e[0] == "TEXT" && e.back() == output::TitleLineText(core::DrawnModelOf(core::CurrentModel))) title = true;
+        if (e[0] == "TEXT" && e.back() == output::TitleLineText(core::ModelUnitsOf(core::CurrentModel))) title = true;
         if (e[0] == "LINE" && e[1] == "MODEL" && e.size() >= 7) {
             Seg s{std::stod(e[3]), std::stod(e[4]), std::stod(e[5]), std::stod(e[6])};
             if (s.x1 > s.x2 || s.y1 > s.y2) s = {s.x2, s.y2, s.x1, s.y1};
             segments.push_back(s);
         }
     }
-    EXPECT_TRUE(title) << output::TitleLineText(core::DrawnModelOf(core::CurrentModel));
-    EXPECT_NE(output::TitleLineText(core::DrawnModelOf(core::CurrentModel)).find(zentil::NoSpc(core::CurrentModel.Title)), std::string::npos);
+    EXPECT_TRUE(title) << output::TitleLineText(core::ModelUnitsOf(core::CurrentModel));
+    EXPECT_NE(output::TitleLineText(core::ModelUnitsOf(core::CurrentModel)).find(zentil::NoSpc(core::CurrentModel.Title)), std::string::npos);
 
     auto has = [&](double x1, double y1, double x2, double y2) {
         for (const Seg& s : segments)

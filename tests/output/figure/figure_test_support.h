@@ -24,12 +24,12 @@
 
 namespace korvel::output::testing {
 
-// ViewNodes and ViewElements of CurrentModel, every display setting at its
+// OpenModelView's nodes and elements of CurrentModel, every display setting at its
 // default and the whole model in the display range.
 inline void FillViewArraysFromCurrentModel()
 {
     const core::AnalysisModelRec& m = core::CurrentModel;
-    core::ViewNodes.assign(1, core::ViewNodeRec{});
+    core::OpenModelView.Nodes.assign(1, core::ViewNodeRec{});
     for (int i = 1; i <= m.NodeCount; ++i) {
         const core::NodeRec& n = m.Nodes[static_cast<std::size_t>(i)];
         core::ViewNodeRec v;
@@ -37,25 +37,25 @@ inline void FillViewArraysFromCurrentModel()
         v.XY = {0, n.X, n.Y};
         v.Code = std::to_string(n.CodeU) + std::to_string(n.CodeV) + std::to_string(n.CodeR);
         v.RollerAngle = n.RollerAngle;
-        core::ViewNodes.push_back(v);
+        core::OpenModelView.Nodes.push_back(v);
     }
-    core::ViewNodeCount = m.NodeCount;
-    core::ViewElements.assign(1, core::ViewElementRec{});
+    core::OpenModelView.NodeCount = m.NodeCount;
+    core::OpenModelView.Elements.assign(1, core::ViewElementRec{});
     for (int i = 1; i <= m.ElementCount; ++i) {
         const core::ElementRec& e = m.Elements[static_cast<std::size_t>(i)];
         core::ViewElementRec v;
         v.Elem = e.Elem;
         v.Section = e.Section;
         v.NodeList = {2, e.NodeI, e.NodeJ};
-        core::ViewElements.push_back(v);
+        core::OpenModelView.Elements.push_back(v);
     }
-    core::ViewElementCount = m.ElementCount;
+    core::OpenModelView.ElementCount = m.ElementCount;
     drawing::SetModelDisplayDefaults();
     drawing::SetDesignDisplayDefaults();
     drawing::SetResultDisplayDefaults();
-    drawing::DisplayRangeMin = {-drawing::kSingleMax, -drawing::kSingleMax};
-    drawing::DisplayRangeMax = {drawing::kSingleMax, drawing::kSingleMax};
-    drawing::DisplayRangeMode = "1";
+    drawing::DisplayInMemory.RangeMin = {-drawing::kSingleMax, -drawing::kSingleMax};
+    drawing::DisplayInMemory.RangeMax = {drawing::kSingleMax, drawing::kSingleMax};
+    drawing::DisplayInMemory.RangeMode = "1";
 }
 
 // The view arrays, the view form and the drawing flags as a test found them
@@ -63,10 +63,10 @@ inline void FillViewArraysFromCurrentModel()
 inline void ResetDrawingState()
 {
     drawing::ViewOpener.clear();
-    core::ViewNodes.assign(1, core::ViewNodeRec{});
-    core::ViewNodeCount = 0;
-    core::ViewElements.assign(1, core::ViewElementRec{});
-    core::ViewElementCount = 0;
+    core::OpenModelView.Nodes.assign(1, core::ViewNodeRec{});
+    core::OpenModelView.NodeCount = 0;
+    core::OpenModelView.Elements.assign(1, core::ViewElementRec{});
+    core::OpenModelView.ElementCount = 0;
     core::DrawFlags = 0;
     drawing::SetResultDisplayDefaults();
 }
@@ -90,11 +90,11 @@ inline PrintSelection SelectionOf(int loadCases, int layout, const std::vector<s
 inline FigurePainters PaintersFor(drawing::ViewFormVars& view, const core::ResultDrawingData& results)
 {
     FigurePainters p;
-    p.DrawTitleData = [](drawing::DrawSurface& s) { DrawTitleData(s, core::DrawnModelOf(core::CurrentModel)); };
+    p.DrawTitleData = [](drawing::DrawSurface& s) { DrawTitleData(s, core::ModelUnitsOf(core::CurrentModel)); };
     p.DrawModelData = [&view](drawing::DrawSurface& s, std::int16_t flags, int kind, int loadCase, int layout,
                               int slot) {
         int type = kind;
-        drawing::DrawModelData(view, s, drawing::OpenModelDrawing(flags), core::DrawnModelOf(core::CurrentModel), type,
+        drawing::DrawModelData(view, s, drawing::OpenModelDrawing(flags), core::ModelUnitsOf(core::CurrentModel), type,
                                loadCase, layout, slot);
     };
     const auto bind = [&view](void (*painter)(const drawing::ViewFormVars&, drawing::DrawSurface&,

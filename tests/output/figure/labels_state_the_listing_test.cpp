@@ -158,7 +158,7 @@ protected:
     {
         env.UseModelLines(textfile::ReadLines(ExampleProject / name), "例題－１.kor", name);
         analysis::AnalysisRun run;
-        ASSERT_EQ(analysis::RunStaticAnalysis(run), -1);
+        ASSERT_EQ(analysis::RunStaticAnalysis(run, core::MakeCurrentModel), -1);
         for (const ui::Message& m : port.messages) ADD_FAILURE() << m.title << ": " << m.text;
         port.messages.clear();
         results = core::LoadResultDrawingData(core::CurrentModel, core::AnalysisWorkFolder);
@@ -186,7 +186,7 @@ protected:
 
     static const core::ViewNodeRec& NodeOf(int number)
     {
-        for (const core::ViewNodeRec& n : core::ViewNodes)
+        for (const core::ViewNodeRec& n : core::OpenModelView.Nodes)
             if (n.Node == number && number != 0) return n;
         throw std::runtime_error("no node " + std::to_string(number));
     }
@@ -194,9 +194,9 @@ protected:
     void Paint(drawing::DrawSurface& s, int kind, int lc) const
     {
         switch (kind) {
-        case 3: drawing::DrawNormalData(host, s, drawing::OpenModelDrawing(), results, kind, lc); break;
-        case 4: drawing::DrawNormalShearData(host, s, drawing::OpenModelDrawing(), results, kind, lc); break;
-        default: drawing::DrawMomentData(host, s, drawing::OpenModelDrawing(), results, kind, lc); break;
+        case 3: drawing::DrawNormalData(host, s, drawing::OpenModelDrawing(output::kPageDrawFlags), results, kind, lc); break;
+        case 4: drawing::DrawNormalShearData(host, s, drawing::OpenModelDrawing(output::kPageDrawFlags), results, kind, lc); break;
+        default: drawing::DrawMomentData(host, s, drawing::OpenModelDrawing(output::kPageDrawFlags), results, kind, lc); break;
         }
     }
 
@@ -204,15 +204,15 @@ protected:
     // the painter puts them.
     std::vector<Label> AloneLabelsOf(const core::ViewElementRec& e, int kind, int lc)
     {
-        const std::vector<core::ViewElementRec> all = core::ViewElements;
-        const int count = core::ViewElementCount;
-        core::ViewElements = {core::ViewElementRec{}, e};
-        core::ViewElementCount = 1;
+        const std::vector<core::ViewElementRec> all = core::OpenModelView.Elements;
+        const int count = core::OpenModelView.ElementCount;
+        core::OpenModelView.Elements = {core::ViewElementRec{}, e};
+        core::OpenModelView.ElementCount = 1;
         PageSurface s;
         s.SetPageOrigin(pageOriginX, pageOriginY);
         Paint(s, kind, lc);
-        core::ViewElements = all;
-        core::ViewElementCount = count;
+        core::OpenModelView.Elements = all;
+        core::OpenModelView.ElementCount = count;
         return LabelsOf(s, 0);
     }
 
@@ -221,10 +221,9 @@ protected:
     int CheckPage(int kind, int lc, int decimals)
     {
         SCOPED_TRACE("diagram " + std::to_string(kind) + ", load case " + std::to_string(lc));
-        core::DrawFlags = 12;
         PageSurface page;
         int type = kind;
-        drawing::DrawModelData(host, page, drawing::OpenModelDrawing(), core::DrawnModelOf(core::CurrentModel), type, lc, 0, 0);
+        drawing::DrawModelData(host, page, drawing::OpenModelDrawing(output::kPageDrawFlags), core::ModelUnitsOf(core::CurrentModel), type, lc, 0, 0);
         pageOriginX = page.PageOriginX();
         pageOriginY = page.PageOriginY();
         const std::size_t first = page.ops.size();
@@ -238,8 +237,8 @@ protected:
             bool used = false;
         };
         std::vector<Placed> alone;
-        const std::vector<core::ViewElementRec> all = core::ViewElements;
-        const int count = core::ViewElementCount;
+        const std::vector<core::ViewElementRec> all = core::OpenModelView.Elements;
+        const int count = core::OpenModelView.ElementCount;
         for (int i = 1; i <= count; ++i) {
             const core::ViewElementRec& e = all[static_cast<std::size_t>(i)];
             SCOPED_TRACE("element " + std::to_string(e.Elem));
@@ -326,7 +325,7 @@ TEST_F(LabelsStateTheListing, EveryLabelOfTheExampleFramePagesIsTheListedValueOf
     // 34.4, sign and all.
     EXPECT_DOUBLE_EQ(listed.at({14, 1}).Mc, 34.445);
     CheckPage(5, 1, 1);
-    const core::ViewElementRec beam14 = core::ViewElements[static_cast<std::size_t>(core::FindElementIndex(core::OpenModelView, 14))];
+    const core::ViewElementRec beam14 = core::OpenModelView.Elements[static_cast<std::size_t>(core::FindElementIndex(core::OpenModelView, 14))];
     std::vector<std::string> texts;
     for (const Label& l : AloneLabelsOf(beam14, 5, 1)) texts.push_back(l.text);
     EXPECT_NE(std::find(texts.begin(), texts.end(), "34.4"), texts.end());

@@ -109,8 +109,8 @@ protected:
         core::CurrentModel.LoadCaseCount = kCases;
         core::CurrentModel.Title = "平面ラーメン 11×73";
         core::ModelFile = "large.inp";
-        results.Model = core::DrawnModelOf(core::CurrentModel);
-        core::ViewNodes.assign(1, core::ViewNodeRec{});
+        results.Model = core::ModelUnitsOf(core::CurrentModel);
+        core::OpenModelView.Nodes.assign(1, core::ViewNodeRec{});
         results.Nodes.assign(1, core::NodeRec{});
         std::vector<int> nodeNumbers{0};
         const int perLevel = kBays + 1;
@@ -120,7 +120,7 @@ protected:
                 n.Node = level * perLevel + c + 1;
                 n.XY = {0, 6.0 * c, 3.5 * level / 3};
                 n.Code = level == 0 ? "111" : "000";
-                core::ViewNodes.push_back(n);
+                core::OpenModelView.Nodes.push_back(n);
                 core::NodeRec analysed;
                 analysed.Node = n.Node;
                 analysed.X = n.XY[1];
@@ -128,29 +128,29 @@ protected:
                 results.Nodes.push_back(analysed);
                 nodeNumbers.push_back(n.Node);
             }
-        core::ViewNodeCount = kLevels * perLevel;
+        core::OpenModelView.NodeCount = kLevels * perLevel;
         results.NodeRows.Assign(nodeNumbers);
-        core::ViewElements.assign(1, core::ViewElementRec{});
+        core::OpenModelView.Elements.assign(1, core::ViewElementRec{});
         auto add = [](int i, int j, int section) {
             core::ViewElementRec e;
-            e.Elem = static_cast<int>(core::ViewElements.size());
+            e.Elem = static_cast<int>(core::OpenModelView.Elements.size());
             e.Section = section;
             e.NodeList = {2, i, j};
-            core::ViewElements.push_back(e);
+            core::OpenModelView.Elements.push_back(e);
         };
         for (int level = 1; level < kLevels; ++level) {
             for (int c = 0; c < perLevel; ++c) add((level - 1) * perLevel + c + 1, level * perLevel + c + 1, 1);
             if (level % 3 != 0) continue;
             for (int c = 0; c < kBays; ++c) add(level * perLevel + c + 1, level * perLevel + c + 2, 2);
         }
-        core::ViewElementCount = static_cast<int>(core::ViewElements.size()) - 1;
-        core::CurrentModel.NodeCount = core::ViewNodeCount;
-        core::CurrentModel.ElementCount = core::ViewElementCount;
+        core::OpenModelView.ElementCount = static_cast<int>(core::OpenModelView.Elements.size()) - 1;
+        core::CurrentModel.NodeCount = core::OpenModelView.NodeCount;
+        core::CurrentModel.ElementCount = core::OpenModelView.ElementCount;
 
         // Forces of every size and sign, different in every member and case.
-        std::vector<int> numbers(static_cast<std::size_t>(core::ViewElementCount) + 1);
+        std::vector<int> numbers(static_cast<std::size_t>(core::OpenModelView.ElementCount) + 1);
         results.Stresses.Rows.assign(numbers.size(), std::vector<core::StressRec>(kCases + 1));
-        for (int e = 1; e <= core::ViewElementCount; ++e) {
+        for (int e = 1; e <= core::OpenModelView.ElementCount; ++e) {
             numbers[static_cast<std::size_t>(e)] = e;
             for (int lc = 1; lc <= kCases; ++lc) {
                 const double k = e * 0.37 + lc * 1.1;
@@ -163,9 +163,9 @@ protected:
 
         drawing::SetModelDisplayDefaults();
         drawing::SetResultDisplayDefaults();
-        drawing::DisplayRangeMin = {-drawing::kSingleMax, -drawing::kSingleMax};
-        drawing::DisplayRangeMax = {drawing::kSingleMax, drawing::kSingleMax};
-        drawing::DisplayRangeMode = "1";
+        drawing::DisplayInMemory.RangeMin = {-drawing::kSingleMax, -drawing::kSingleMax};
+        drawing::DisplayInMemory.RangeMax = {drawing::kSingleMax, drawing::kSingleMax};
+        drawing::DisplayInMemory.RangeMode = "1";
         drawing::ViewOpener = "frmPrnText";
     }
     void TearDown() override
@@ -188,7 +188,7 @@ protected:
 
 TEST_F(LargeFramePages, NoValueLabelStandsOnOrAgainstAnother)
 {
-    ASSERT_EQ(core::ViewNodeCount, 2640);
+    ASSERT_EQ(core::OpenModelView.NodeCount, 2640);
     output::PageDocument doc;
     doc.StartDoc();
     output::PageDocumentSurface surface(doc);

@@ -66,7 +66,7 @@ TEST_F(TitleFixture, PrintPageGetsTheLineAtTheCornerWhateverTheOriginAndItsTextR
         s.SetOnPage(true);
         s.SetScratchLayer("TITLE");
         s.SetPageOrigin(3000, 4000);
-        output::DrawTitleData(s, core::DrawnModelOf(core::CurrentModel));
+        output::DrawTitleData(s, core::ModelUnitsOf(core::CurrentModel));
         drawing::CloseDxfScratch();
 
         EXPECT_EQ(s.FontName(), "ＭＳ ゴシック");
@@ -97,7 +97,7 @@ TEST_F(TitleFixture, WithTheEchoOffTheLineIsPrintedWithoutRecord)
     drawing::ScratchEcho = false;
     RecordingSurface s;
     s.SetOnPage(true);
-    output::DrawTitleData(s, core::DrawnModelOf(core::CurrentModel));
+    output::DrawTitleData(s, core::ModelUnitsOf(core::CurrentModel));
     drawing::CloseDxfScratch();
     EXPECT_EQ(s.Of(Kind::Text).size(), 1u);
     EXPECT_EQ(ReadBytes(scratch), "");
@@ -107,7 +107,7 @@ TEST_F(TitleFixture, OnAScreenSurfaceOnlyTheFontNameBoldAndItalicChange)
 {
     core::CurrentModel.Title = "T";
     RecordingSurface s;
-    output::DrawTitleData(s, core::DrawnModelOf(core::CurrentModel));
+    output::DrawTitleData(s, core::ModelUnitsOf(core::CurrentModel));
     ASSERT_EQ(s.ops.size(), 3u);
     EXPECT_EQ(s.ops[0].kind, Kind::FontName);
     EXPECT_EQ(s.ops[0].text, "ＭＳ ゴシック");

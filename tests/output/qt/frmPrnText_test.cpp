@@ -400,26 +400,19 @@ struct AnalysedExampleFrame {
         ok = ok && summary.has_value();
         if (!ok) return;
         const project::ThumbnailData& data = summary->Thumbnail;
-        core::ViewNodes = data.Nodes, core::ViewNodeCount = data.NodeCount;
-        core::ViewElements = data.Elements, core::ViewElementCount = data.ElementCount;
-        core::ViewNodalLoads = data.NodalLoads, core::ViewNodalLoadCount = data.NodalLoadCount;
-        core::ViewElementLoads = data.ElementLoads, core::ViewElementLoadCount = data.ElementLoadCount;
+        core::OpenModelView.Nodes = data.Nodes, core::OpenModelView.NodeCount = data.NodeCount;
+        core::OpenModelView.Elements = data.Elements, core::OpenModelView.ElementCount = data.ElementCount;
+        core::OpenModelView.NodalLoads = data.NodalLoads, core::OpenModelView.NodalLoadCount = data.NodalLoadCount;
+        core::OpenModelView.ElementLoads = data.ElementLoads, core::OpenModelView.ElementLoadCount = data.ElementLoadCount;
         drawing::SetModelDisplayDefaults();
         drawing::SetResultDisplayDefaults();
-        drawing::DisplayRangeMin = {-drawing::kSingleMax, -drawing::kSingleMax};
-        drawing::DisplayRangeMax = {drawing::kSingleMax, drawing::kSingleMax};
-        drawing::DisplayRangeMode = "1";
+        drawing::DisplayInMemory.RangeMin = {-drawing::kSingleMax, -drawing::kSingleMax};
+        drawing::DisplayInMemory.RangeMax = {drawing::kSingleMax, drawing::kSingleMax};
+        drawing::DisplayInMemory.RangeMode = "1";
     }
     ~AnalysedExampleFrame()
     {
-        core::ViewNodes.assign(1, core::ViewNodeRec{});
-        core::ViewNodeCount = 0;
-        core::ViewElements.assign(1, core::ViewElementRec{});
-        core::ViewElementCount = 0;
-        core::ViewNodalLoads.assign(1, core::NodalLoadRec{});
-        core::ViewNodalLoadCount = 0;
-        core::ViewElementLoads.assign(1, core::MemberLoadRec{});
-        core::ViewElementLoadCount = 0;
+        core::OpenModelView = core::ViewRecords{};
         core::DrawFlags = 0;
     }
     bool ok = false;
@@ -541,8 +534,8 @@ TEST(PrintPreview, ADesignWindowsPrintShowsItsRatioBandsInColour)
     AnalysedExampleFrame frame;
     ASSERT_TRUE(frame.ok);
     drawing::SetDesignDisplayDefaults();
-    for (int i = 1; i <= core::ViewElementCount; ++i)
-        core::ViewElements[static_cast<std::size_t>(i)].SteelRatio = {0, 0.6, 0.6, 0.6};
+    for (int i = 1; i <= core::OpenModelView.ElementCount; ++i)
+        core::OpenModelView.Elements[static_cast<std::size_t>(i)].SteelRatio = {0, 0.6, 0.6, 0.6};
     const int savedMode = core::PrintColorMode;
     core::PrintColorMode = 2;
     for (const std::string opener : {"", "DesListS"}) {
@@ -728,7 +721,7 @@ TEST(PrintPreview, ALongFigureBuildShowsItsProgressAndCancellingClosesThePreview
         QApplication::processEvents();
         EXPECT_FALSE(w.isVisible()) << "the preview closed";
         EXPECT_EQ(w.result(), QDialog::Rejected);
-        EXPECT_TRUE(PreviewBuildCancelled) << "its opener hears of it";
+        EXPECT_TRUE(w.ClosedForCancelledBuild()) << "its opener hears of it";
         EXPECT_TRUE(f.port.messages.empty());
     }
     {
@@ -749,7 +742,7 @@ TEST(PrintPreview, ALongFigureBuildShowsItsProgressAndCancellingClosesThePreview
         QApplication::processEvents();
         EXPECT_TRUE(w.isVisible());
         w.reject();
-        EXPECT_FALSE(PreviewBuildCancelled);
+        EXPECT_FALSE(w.ClosedForCancelledBuild());
     }
 }
 
@@ -761,7 +754,7 @@ TEST(PrintPreview, CancellingStopsTheBuildInsideItsFirstDiagram)
 {
     PreviewFixture f;
     core::CurrentModel.LoadCaseCount = 1;
-    core::ViewNodes.assign(1, core::ViewNodeRec{});
+    core::OpenModelView.Nodes.assign(1, core::ViewNodeRec{});
     constexpr int kColumns = 12, kLevels = 220;
     for (int level = 0; level < kLevels; ++level)
         for (int c = 0; c < kColumns; ++c) {
@@ -769,27 +762,27 @@ TEST(PrintPreview, CancellingStopsTheBuildInsideItsFirstDiagram)
             n.Node = level * kColumns + c + 1;
             n.XY = {0, 6.0 * c, 3.5 * level / 3};
             n.Code = level == 0 ? "111" : "000";
-            core::ViewNodes.push_back(n);
+            core::OpenModelView.Nodes.push_back(n);
         }
-    core::ViewNodeCount = kColumns * kLevels;
-    core::ViewElements.assign(1, core::ViewElementRec{});
+    core::OpenModelView.NodeCount = kColumns * kLevels;
+    core::OpenModelView.Elements.assign(1, core::ViewElementRec{});
     auto add = [](int i, int j) {
         core::ViewElementRec e;
-        e.Elem = static_cast<int>(core::ViewElements.size());
+        e.Elem = static_cast<int>(core::OpenModelView.Elements.size());
         e.Section = 1;
         e.NodeList = {2, i, j};
-        core::ViewElements.push_back(e);
+        core::OpenModelView.Elements.push_back(e);
     };
     for (int level = 1; level < kLevels; ++level) {
         for (int c = 0; c < kColumns; ++c) add((level - 1) * kColumns + c + 1, level * kColumns + c + 1);
         for (int c = 0; c + 1 < kColumns; ++c) add(level * kColumns + c + 1, level * kColumns + c + 2);
     }
-    core::ViewElementCount = static_cast<int>(core::ViewElements.size()) - 1;
+    core::OpenModelView.ElementCount = static_cast<int>(core::OpenModelView.Elements.size()) - 1;
     drawing::SetModelDisplayDefaults();
     drawing::SetResultDisplayDefaults();
-    drawing::DisplayRangeMin = {-drawing::kSingleMax, -drawing::kSingleMax};
-    drawing::DisplayRangeMax = {drawing::kSingleMax, drawing::kSingleMax};
-    drawing::DisplayRangeMode = "1";
+    drawing::DisplayInMemory.RangeMin = {-drawing::kSingleMax, -drawing::kSingleMax};
+    drawing::DisplayInMemory.RangeMax = {drawing::kSingleMax, drawing::kSingleMax};
+    drawing::DisplayInMemory.RangeMode = "1";
     const core::ResultDrawingData noResults = core::UnanalysedDrawingData(core::CurrentModel);
 
     // The model diagram of load case 1 (no selection file), drawn whole.
@@ -836,10 +829,10 @@ TEST(PrintPreview, CancellingStopsTheBuildInsideItsFirstDiagram)
     QApplication::processEvents();
     EXPECT_FALSE(w.isVisible());
     EXPECT_TRUE(f.port.messages.empty());
-    core::ViewNodes.assign(1, core::ViewNodeRec{});
-    core::ViewNodeCount = 0;
-    core::ViewElements.assign(1, core::ViewElementRec{});
-    core::ViewElementCount = 0;
+    core::OpenModelView.Nodes.assign(1, core::ViewNodeRec{});
+    core::OpenModelView.NodeCount = 0;
+    core::OpenModelView.Elements.assign(1, core::ViewElementRec{});
+    core::OpenModelView.ElementCount = 0;
     core::DrawFlags = 0;
 }
 

@@ -38,8 +38,8 @@ TEST_F(DispOptionAnaTest, DefaultsAreShown)
 
 TEST_F(DispOptionAnaTest, OkWritesTheLinesWithoutColourZerosAndTheFields)
 {
-    ResultDisplayLines[5] = "変位,1dot,実線,&H00FF00,OFF";
-    ResultDisplayLines[7] = "剪断,2dot,鎖線,&HFF0000,OFF";
+    DisplayInMemory.Result[5] = "変位,1dot,実線,&H00FF00,OFF";
+    DisplayInMemory.Result[7] = "剪断,2dot,鎖線,&HFF0000,OFF";
     DispOptionAna dialog;
     Open(dialog);
     Type(dialog.Text1[0], QStringLiteral("12"));
@@ -207,8 +207,8 @@ TEST_F(DispOptionAnaTest, EnterMovesTheFocusInTabOrder)
 
 TEST_F(DispOptionAnaTest, UnreadableLinesShowFirstEntriesAndBlack)
 {
-    ResultDisplayLines[4] = "要素,7dot,波線,FF,ON,x";
-    ResultDisplayLines[2] = "要素番号";
+    DisplayInMemory.Result[4] = "要素,7dot,波線,FF,ON,x";
+    DisplayInMemory.Result[2] = "要素番号";
     DispOptionAna dialog;
     Open(dialog);
     EXPECT_EQ(dialog.ComboDOT[1]->currentText(), QStringLiteral("1dot"));
@@ -224,12 +224,12 @@ TEST_F(DispOptionAnaTest, UnreadableLinesShowFirstEntriesAndBlack)
     ASSERT_EQ(port.messages.size(), 1u);
     EXPECT_EQ(port.messages[0].text, "表示属性に保存できない値があります: 要素番号,,,ON,0");
     EXPECT_TRUE(dialog.isVisible());
-    EXPECT_EQ(ResultDisplayLines[4], "要素,7dot,波線,FF,ON,x");
+    EXPECT_EQ(DisplayInMemory.Result[4], "要素,7dot,波線,FF,ON,x");
     chooser.fonts.push_back(FontChoice{"ＭＳ 明朝", 9, false, false});
     Click(dialog.Label2[1]);
     Click(dialog.Cmnd[0]);
-    EXPECT_EQ(ResultDisplayLines[4], "要素,1dot,実線,&H0,ON");
-    EXPECT_EQ(ResultDisplayLines[2], "要素番号,ＭＳ 明朝(9pt),,ON,0");
+    EXPECT_EQ(DisplayInMemory.Result[4], "要素,1dot,実線,&H0,ON");
+    EXPECT_EQ(DisplayInMemory.Result[2], "要素番号,ＭＳ 明朝(9pt),,ON,0");
 }
 
 TEST_F(DispOptionAnaTest, AFontBeyondWhatTheFileHoldsIsRefusedAndTheBoxKept)

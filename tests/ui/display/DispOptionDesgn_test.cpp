@@ -44,7 +44,7 @@ TEST_F(DispOptionDesgnTest, DefaultsShowTheSixBands)
 
 TEST_F(DispOptionDesgnTest, OkOnTheDefaultsWritesTheDialogsForm)
 {
-    DesignDisplayLines[4] = "";
+    DisplayInMemory.Design[4] = "";
     DispOptionDesgn dialog;
     Open(dialog);
     Click(dialog.Cmnd[0]);
@@ -72,9 +72,9 @@ TEST_F(DispOptionDesgnTest, LowerLimitIsAlsoTheUpperLimitOfTheBandBelow)
     EXPECT_EQ(dialog.Text1[1]->text(), QStringLiteral("  0.85"));
     EXPECT_EQ(dialog.Text2[2]->text(), QStringLiteral("  0.85"));
     Click(dialog.Cmnd[0]);
-    EXPECT_EQ(DesignDisplayLines[6], "  0.85,  1.00,1dot,実線,&HFFFF,ON");
-    EXPECT_EQ(DesignDisplayLines[7], "  0.40,  0.85,1dot,実線,&HFF00,ON");
-    EXPECT_EQ(DesignDisplayLines[8], "  0.30,  0.40,1dot,実線,&HFF0000,ON");
+    EXPECT_EQ(DisplayInMemory.Design[6], "  0.85,  1.00,1dot,実線,&HFFFF,ON");
+    EXPECT_EQ(DisplayInMemory.Design[7], "  0.40,  0.85,1dot,実線,&HFF00,ON");
+    EXPECT_EQ(DisplayInMemory.Design[8], "  0.30,  0.40,1dot,実線,&HFF0000,ON");
 }
 
 TEST_F(DispOptionDesgnTest, ALimitThatIsNoNumberOrBeyondItsFieldIsRefusedAndTheOldOneStays)
@@ -96,13 +96,13 @@ TEST_F(DispOptionDesgnTest, ALimitThatIsNoNumberOrBeyondItsFieldIsRefusedAndTheO
         EXPECT_EQ(dialog.Text2[3]->text(), QStringLiteral("  0.50"));
         Click(dialog.Cmnd[0]);
         EXPECT_EQ(port.messages.size(), 1u);
-        EXPECT_EQ(DesignDisplayLines[7], "  0.50,  0.90,1dot,実線,&HFF00,ON");
+        EXPECT_EQ(DisplayInMemory.Design[7], "  0.50,  0.90,1dot,実線,&HFF00,ON");
     }
     // What the dialog wrote reads back without a notice.
     port.messages.clear();
     ReadDesignDisplaySettings();
     EXPECT_TRUE(port.messages.empty());
-    EXPECT_EQ(DesignDisplayLines[8], "  0.30,  0.50,1dot,実線,&HFF0000,ON");
+    EXPECT_EQ(DisplayInMemory.Design[8], "  0.30,  0.50,1dot,実線,&HFF0000,ON");
 }
 
 // The bands only mean something with limits that fall from band to band: a
@@ -154,9 +154,9 @@ TEST_F(DispOptionDesgnTest, ALimitOutOfOrderOrThatRoundsEqualIsRefusedWhereItIsT
         EXPECT_EQ(dialog.Text2[c.field + 1]->text(), below);
         Click(dialog.Cmnd[0]);
         EXPECT_EQ(port.messages.size(), 1u);
-        EXPECT_EQ(DesignDisplayLines[6], "  0.90,  1.00,1dot,実線,&HFFFF,ON");
-        EXPECT_EQ(DesignDisplayLines[7], "  0.50,  0.90,1dot,実線,&HFF00,ON");
-        EXPECT_EQ(DesignDisplayLines[8], "  0.30,  0.50,1dot,実線,&HFF0000,ON");
+        EXPECT_EQ(DisplayInMemory.Design[6], "  0.90,  1.00,1dot,実線,&HFFFF,ON");
+        EXPECT_EQ(DisplayInMemory.Design[7], "  0.50,  0.90,1dot,実線,&HFF00,ON");
+        EXPECT_EQ(DisplayInMemory.Design[8], "  0.30,  0.50,1dot,実線,&HFF0000,ON");
     }
 }
 
@@ -210,7 +210,7 @@ TEST_F(DispOptionDesgnTest, GreyFieldsRefuseTyping)
         EXPECT_EQ(field->palette().color(QPalette::Base), QColor(0xE0, 0xE0, 0xE0));
     }
     Click(dialog.Cmnd[0]);
-    EXPECT_EQ(DesignDisplayLines[9], "  0.00,  0.30,1dot,実線,&H0,ON");
+    EXPECT_EQ(DisplayInMemory.Design[9], "  0.00,  0.30,1dot,実線,&H0,ON");
 }
 
 TEST_F(DispOptionDesgnTest, SwatchesAndListsAreWrittenBack)
@@ -224,8 +224,8 @@ TEST_F(DispOptionDesgnTest, SwatchesAndListsAreWrittenBack)
     dialog.ComboONOFF[3]->setCurrentIndex(0);
     Click(dialog.CheckDanmenNo);
     Click(dialog.Cmnd[0]);
-    EXPECT_EQ(DesignDisplayLines[9], "  0.00,  0.30,5dot,鎖線,&H808080,ON");
-    EXPECT_EQ(DesignDisplayLines[11], "断面番号,ＭＳ ゴシック(8pt),,ON,1");
+    EXPECT_EQ(DisplayInMemory.Design[9], "  0.00,  0.30,5dot,鎖線,&H808080,ON");
+    EXPECT_EQ(DisplayInMemory.Design[11], "断面番号,ＭＳ ゴシック(8pt),,ON,1");
 }
 
 }  // namespace

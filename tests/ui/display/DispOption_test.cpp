@@ -13,7 +13,7 @@
 namespace korvel::test {
 namespace {
 
-using drawing::ModelDisplayLines;
+using drawing::DisplayInMemory;
 
 class DispOptionTest : public DisplayDialogTest {
 protected:
@@ -68,8 +68,8 @@ TEST_F(DispOptionTest, OtherSettingsGiveTheModelLayout)
 TEST_F(DispOptionTest, LoadLayoutWritesLoadLinesThinSolidAndOn)
 {
     Layout("1");
-    ModelDisplayLines[5] = "節点荷重,3dot,鎖線,&H00FF00,OFF";
-    ModelDisplayLines[6] = "要素荷重,2dot,点線,&HFF0000,OFF";
+    DisplayInMemory.Model[5] = "節点荷重,3dot,鎖線,&H00FF00,OFF";
+    DisplayInMemory.Model[6] = "要素荷重,2dot,点線,&HFF0000,OFF";
     drawing::WriteModelDisplaySettings();
     drawing::SetModelDisplayDefaults();
     DispOption dialog;
@@ -88,9 +88,9 @@ TEST_F(DispOptionTest, LoadLayoutWritesLoadLinesThinSolidAndOn)
 TEST_F(DispOptionTest, ModelLayoutWritesLoadLinesBackAsRead)
 {
     Layout("0");
-    ModelDisplayLines[5] = "節点荷重,3dot,鎖線,&H00FF00,OFF";
-    ModelDisplayLines[7] = "節点荷重,Arial(9pt)1,,OFF";
-    ModelDisplayLines[8] = "断面の番号,ＭＳ ゴシック(8pt),,OFF,0";
+    DisplayInMemory.Model[5] = "節点荷重,3dot,鎖線,&H00FF00,OFF";
+    DisplayInMemory.Model[7] = "節点荷重,Arial(9pt)1,,OFF";
+    DisplayInMemory.Model[8] = "断面の番号,ＭＳ ゴシック(8pt),,OFF,0";
     drawing::WriteModelDisplaySettings();
     drawing::SetModelDisplayDefaults();
     DispOption dialog;
@@ -111,11 +111,11 @@ TEST_F(DispOptionTest, ModelLayoutWritesLoadLinesBackAsRead)
 TEST_F(DispOptionTest, FirstShowingRereadsTheFileNotTheTableInMemory)
 {
     Layout("0");
-    ModelDisplayLines[1] = "節点番号,ＭＳ 明朝(9pt)1,&H00FF00,OFF";
+    DisplayInMemory.Model[1] = "節点番号,ＭＳ 明朝(9pt)1,&H00FF00,OFF";
     DispOption dialog;
     Open(dialog);
     EXPECT_EQ(dialog.Label2[0]->text(), QStringLiteral("ＭＳ ゴシック(8pt)"));
-    EXPECT_EQ(ModelDisplayLines[1], "節点番号,ＭＳ ゴシック(8pt),&H000000,ON");
+    EXPECT_EQ(DisplayInMemory.Model[1], "節点番号,ＭＳ ゴシック(8pt),&H000000,ON");
 }
 
 TEST_F(DispOptionTest, FontDialogPresetsTheSpecAndWritesTheChosenFont)

@@ -11,9 +11,7 @@
 namespace korvel::test {
 namespace {
 
-using drawing::DisplayRangeMax;
-using drawing::DisplayRangeMin;
-using drawing::DisplayRangeMode;
+using drawing::DisplayInMemory;
 using drawing::kSingleMax;
 
 class SetLimit1Test : public DisplayDialogTest {};
@@ -54,8 +52,8 @@ TEST_F(SetLimit1Test, TypedTextIsReformattedOnLeavingAndStoredByOk)
         EXPECT_EQ(dialog.Text2[1]->text(), QString::fromUtf8(c.shown)) << c.typed;
         Click(dialog.Cmnd[0]);
         EXPECT_TRUE(ui::DisplayDialogOk);
-        EXPECT_NEAR(DisplayRangeMax[1], c.stored, std::abs(c.stored) * 1e-12) << c.typed;
-        EXPECT_EQ(DisplayRangeMin[0], -kSingleMax) << c.typed;
+        EXPECT_NEAR(DisplayInMemory.RangeMax[1], c.stored, std::abs(c.stored) * 1e-12) << c.typed;
+        EXPECT_EQ(DisplayInMemory.RangeMin[0], -kSingleMax) << c.typed;
     }
 }
 
@@ -71,8 +69,8 @@ TEST_F(SetLimit1Test, TypingStopsAtEightCharacters)
 
 TEST_F(SetLimit1Test, BlankFieldsStayBlankAndStoreNoLimitThroughTheFile)
 {
-    DisplayRangeMin = {1, 2};
-    DisplayRangeMax = {3, 4};
+    DisplayInMemory.RangeMin = {1, 2};
+    DisplayInMemory.RangeMax = {3, 4};
     SetLimit1 dialog;
     Open(dialog);
     EXPECT_EQ(dialog.Text1[0]->text(), QStringLiteral("1"));
@@ -82,8 +80,8 @@ TEST_F(SetLimit1Test, BlankFieldsStayBlankAndStoreNoLimitThroughTheFile)
     Type(dialog.Text2[1], QString());
     QTest::keyClick(dialog.Text2[1], Qt::Key_Delete);
     Click(dialog.Cmnd[0]);
-    EXPECT_EQ(DisplayRangeMin[0], -kSingleMax);
-    EXPECT_EQ(DisplayRangeMax[1], kSingleMax);
+    EXPECT_EQ(DisplayInMemory.RangeMin[0], -kSingleMax);
+    EXPECT_EQ(DisplayInMemory.RangeMax[1], kSingleMax);
     drawing::ReadModelDisplaySettings();
     SetLimit1 again;
     Open(again);
@@ -119,8 +117,8 @@ TEST_F(SetLimit1Test, MinimumAboveMaximumIsStoredSilently)
     Leave(dialog.Text1[1]);
     Click(dialog.Cmnd[0]);
     EXPECT_TRUE(port.messages.empty());
-    EXPECT_EQ(DisplayRangeMin[0], 10);
-    EXPECT_EQ(DisplayRangeMax[0], 5);
+    EXPECT_EQ(DisplayInMemory.RangeMin[0], 10);
+    EXPECT_EQ(DisplayInMemory.RangeMax[0], 5);
     const auto lines = textfile::ReadLines(File("MODELEST.PRM"));
     ASSERT_EQ(lines.size(), 13u);
     EXPECT_EQ(lines[4], "10");
@@ -129,12 +127,12 @@ TEST_F(SetLimit1Test, MinimumAboveMaximumIsStoredSilently)
 
 TEST_F(SetLimit1Test, StoredBoundOpensUnroundedAndStaysUntouched)
 {
-    DisplayRangeMax = {123456.789, kSingleMax};
+    DisplayInMemory.RangeMax = {123456.789, kSingleMax};
     SetLimit1 dialog;
     Open(dialog);
     EXPECT_EQ(dialog.Text2[0]->text(), QStringLiteral("123456.789"));
     Click(dialog.Cmnd[0]);
-    EXPECT_EQ(DisplayRangeMax[0], 123456.789);
+    EXPECT_EQ(DisplayInMemory.RangeMax[0], 123456.789);
 }
 
 TEST_F(SetLimit1Test, CancelChangesNothing)
@@ -147,8 +145,8 @@ TEST_F(SetLimit1Test, CancelChangesNothing)
     dialog.Combo1->setCurrentIndex(1);
     Click(dialog.Cmnd[1]);
     EXPECT_FALSE(ui::DisplayDialogOk);
-    EXPECT_EQ(DisplayRangeMin[0], -kSingleMax);
-    EXPECT_EQ(DisplayRangeMode, "1");
+    EXPECT_EQ(DisplayInMemory.RangeMin[0], -kSingleMax);
+    EXPECT_EQ(DisplayInMemory.RangeMode, "1");
     EXPECT_EQ(ReadBytes(File("MODELEST.PRM")), before);
 }
 
@@ -159,14 +157,14 @@ TEST_F(SetLimit1Test, RuleIsStoredAndAnUnknownRuleIsKept)
         Open(dialog);
         dialog.Combo1->setCurrentIndex(1);
         Click(dialog.Cmnd[0]);
-        EXPECT_EQ(DisplayRangeMode, "0");
+        EXPECT_EQ(DisplayInMemory.RangeMode, "0");
     }
-    DisplayRangeMode = "7";
+    DisplayInMemory.RangeMode = "7";
     SetLimit1 dialog;
     Open(dialog);
     EXPECT_EQ(dialog.Combo1->currentIndex(), -1);
     Click(dialog.Cmnd[0]);
-    EXPECT_EQ(DisplayRangeMode, "7");
+    EXPECT_EQ(DisplayInMemory.RangeMode, "7");
 }
 
 TEST_F(SetLimit1Test, NumberTooLargeIsReportedAndTheDialogStays)
@@ -182,7 +180,7 @@ TEST_F(SetLimit1Test, NumberTooLargeIsReportedAndTheDialogStays)
     Click(dialog.Cmnd[0]);
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_FALSE(ui::DisplayDialogOk);
-    EXPECT_EQ(DisplayRangeMin[0], -kSingleMax);
+    EXPECT_EQ(DisplayInMemory.RangeMin[0], -kSingleMax);
 }
 
 }  // namespace

@@ -74,9 +74,9 @@ protected:
         drawing::SetModelDisplayDefaults();
         drawing::SetDesignDisplayDefaults();
         drawing::SetResultDisplayDefaults();
-        drawing::DisplayRangeMin = {-drawing::kSingleMax, -drawing::kSingleMax};
-        drawing::DisplayRangeMax = {drawing::kSingleMax, drawing::kSingleMax};
-        drawing::DisplayRangeMode = "1";
+        drawing::DisplayInMemory.RangeMin = {-drawing::kSingleMax, -drawing::kSingleMax};
+        drawing::DisplayInMemory.RangeMax = {drawing::kSingleMax, drawing::kSingleMax};
+        drawing::DisplayInMemory.RangeMode = "1";
         ui::DisplayDialogOk = false;
     }
     void TearDown() override

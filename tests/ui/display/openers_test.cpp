@@ -73,12 +73,12 @@ TEST_F(OpenersTest, RangeAndDesignDialogsReportTheirConfirmation)
 
 TEST_F(OpenersTest, UnfilledSettingsAreReadFromTheirFilesFirst)
 {
-    drawing::ResultDisplayLines[1] = "節点番号,Arial(9pt)0,&HFF,ON";
+    drawing::DisplayInMemory.Result[1] = "節点番号,Arial(9pt)0,&HFF,ON";
     drawing::WriteResultDisplaySettings();
-    drawing::DesignDisplayLines[1] = "節点番号,Arial(10pt)1,&HFF,ON";
+    drawing::DisplayInMemory.Design[1] = "節点番号,Arial(10pt)1,&HFF,ON";
     drawing::WriteDesignDisplaySettings();
-    drawing::ResultDisplayLines.fill("");
-    drawing::DesignDisplayLines.fill("");
+    drawing::DisplayInMemory.Result.fill("");
+    drawing::DisplayInMemory.Design.fill("");
     QString font;
     WhenShown([&font](QWidget* d) {
         font = static_cast<DispOptionAna*>(d)->Label2[0]->text();

@@ -44,8 +44,8 @@ TEST_F(DialogPictures, EveryDialogDrawsItsControls)
         DispOption load;
         Grab(load, "DispOption_load");
     }
-    drawing::DisplayRangeMin = {-5, drawing::DisplayRangeMin[1]};
-    drawing::DisplayRangeMax = {12.5, drawing::DisplayRangeMax[1]};
+    drawing::DisplayInMemory.RangeMin = {-5, drawing::DisplayInMemory.RangeMin[1]};
+    drawing::DisplayInMemory.RangeMax = {12.5, drawing::DisplayInMemory.RangeMax[1]};
     {
         SetLimit1 range;
         Grab(range, "SetLimit1");

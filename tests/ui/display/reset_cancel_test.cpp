@@ -19,9 +19,7 @@
 namespace korvel::test {
 namespace {
 
-using drawing::DesignDisplayLines;
-using drawing::ModelDisplayLines;
-using drawing::ResultDisplayLines;
+using drawing::DisplayInMemory;
 
 struct DialogCase {
     const char* name;
@@ -42,24 +40,24 @@ std::vector<DialogCase> Cases()
         {"DispOption", "MODELEST.PRM", [] { return std::make_unique<DispOption>(); },
          [] {
              core::SaveSettingIni("属性設定", "入力", "DiagramType", "1");
-             ModelDisplayLines[1] = kChanged;
+             DisplayInMemory.Model[1] = kChanged;
              drawing::WriteModelDisplaySettings();
          },
-         [] { return ModelDisplayLines[1]; }, "節点番号,ＭＳ ゴシック(8pt),&H000000,ON",
+         [] { return DisplayInMemory.Model[1]; }, "節点番号,ＭＳ ゴシック(8pt),&H000000,ON",
          [](ui::DisplayDialogBase& d) { return static_cast<DispOption&>(d).Label2[0]->text(); }},
         {"DispOptionAna", "LOADEST1.PRM", [] { return std::make_unique<DispOptionAna>(); },
          [] {
-             ResultDisplayLines[1] = kChanged;
+             DisplayInMemory.Result[1] = kChanged;
              drawing::WriteResultDisplaySettings();
          },
-         [] { return ResultDisplayLines[1]; }, "節点番号,ＭＳ ゴシック(8pt),&H000000,OFF",
+         [] { return DisplayInMemory.Result[1]; }, "節点番号,ＭＳ ゴシック(8pt),&H000000,OFF",
          [](ui::DisplayDialogBase& d) { return static_cast<DispOptionAna&>(d).Label2[0]->text(); }},
         {"DispOptionDesgn", "DESGNEST.PRM", [] { return std::make_unique<DispOptionDesgn>(); },
          [] {
-             DesignDisplayLines[1] = kChanged;
+             DisplayInMemory.Design[1] = kChanged;
              drawing::WriteDesignDisplaySettings();
          },
-         [] { return DesignDisplayLines[1]; }, "節点番号,ＭＳ ゴシック(8pt),&H000000,ON",
+         [] { return DisplayInMemory.Design[1]; }, "節点番号,ＭＳ ゴシック(8pt),&H000000,ON",
          [](ui::DisplayDialogBase& d) { return static_cast<DispOptionDesgn&>(d).Label2[0]->text(); }},
     };
 }

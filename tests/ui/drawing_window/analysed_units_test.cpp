@@ -56,7 +56,7 @@ public:
     }
     void ShowPrinterSettings() override {}
     void ShowCsvExport() override {}
-    void ShowPrintPreview() override
+    bool ShowPrintPreview() override
     {
         QTimer close;
         QObject::connect(&close, &QTimer::timeout, [&] {
@@ -76,7 +76,7 @@ public:
             }
         });
         close.start(10);
-        ui::ShowPrintPreviewWindow();
+        return ui::ShowPrintPreviewWindow();
     }
     int loadCases = 0;
     double nodeFiveY = 0;
@@ -128,10 +128,10 @@ protected:
         m_drawing.reset();
         m_windows.reset();
         AnalysedFrame::TearDown();
-        core::ViewNodes.assign(1, core::ViewNodeRec{});
-        core::ViewNodeCount = 0;
-        core::ViewElements.assign(1, core::ViewElementRec{});
-        core::ViewElementCount = 0;
+        core::OpenModelView.Nodes.assign(1, core::ViewNodeRec{});
+        core::OpenModelView.NodeCount = 0;
+        core::OpenModelView.Elements.assign(1, core::ViewElementRec{});
+        core::OpenModelView.ElementCount = 0;
         core::DrawFlags = 0;
     }
 

@@ -89,18 +89,18 @@ protected:
         core::InputFormOffsetY = 0;
         korvel::ui::ForgetWorkAreaPlaces();  // every form opens as in a new run
         drawing::ViewOpener.clear();
-        drawing::DisplayRangeMin = {-drawing::kSingleMax, -drawing::kSingleMax};
-        drawing::DisplayRangeMax = {drawing::kSingleMax, drawing::kSingleMax};
-        drawing::DisplayRangeMode = "1";
+        drawing::DisplayInMemory.RangeMin = {-drawing::kSingleMax, -drawing::kSingleMax};
+        drawing::DisplayInMemory.RangeMax = {drawing::kSingleMax, drawing::kSingleMax};
+        drawing::DisplayInMemory.RangeMode = "1";
         drawing::SetDesignDisplayDefaults();
         // A portal frame with a beam over two columns and free nodes: one
         // line per element in a model view.
         Work("NODE", {"1,0,0,0,0,0", "2,6,0,0,0,0", "3,0,4,0,0,0", "4,6,4,0,0,0"});
         Work("ELEM", {"1,1,3,0,0,1", "2,2,4,0,0,1", "3,3,4,0,0,2"});
-        core::ViewNodalLoads.assign(1, core::NodalLoadRec{});
-        core::ViewNodalLoadCount = 0;
-        core::ViewElementLoads.assign(1, core::MemberLoadRec{});
-        core::ViewElementLoadCount = 0;
+        core::OpenModelView.NodalLoads.assign(1, core::NodalLoadRec{});
+        core::OpenModelView.NodalLoadCount = 0;
+        core::OpenModelView.ElementLoads.assign(1, core::MemberLoadRec{});
+        core::OpenModelView.ElementLoadCount = 0;
     }
 
     void TearDown() override
@@ -110,14 +110,7 @@ protected:
         main.reset();
         windows.reset();
         drawing::ViewOpener.clear();
-        core::ViewNodes.assign(1, core::ViewNodeRec{});
-        core::ViewNodeCount = 0;
-        core::ViewElements.assign(1, core::ViewElementRec{});
-        core::ViewElementCount = 0;
-        core::ViewNodalLoads.assign(1, core::NodalLoadRec{});
-        core::ViewNodalLoadCount = 0;
-        core::ViewElementLoads.assign(1, core::MemberLoadRec{});
-        core::ViewElementLoadCount = 0;
+        core::OpenModelView = core::ViewRecords{};
         core::DrawFlags = 0;
     }
 

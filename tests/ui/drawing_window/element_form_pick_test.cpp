@@ -88,15 +88,15 @@ TEST_F(ElementFormPick, TwoPickedNodesFillTheRowAnd150AreRefusedWithoutRedraw)
     GoTo(form, 1, 2);
     // 150 nodes in a row, 100 twips apart, in a view of one metre a twip.
     m.View.Vxmin = 0, m.View.Vxmax = 100000, m.View.Vymin = 0, m.View.Vymax = 100000, m.View.Vvkei = 1;
-    core::ViewNodes.assign(1, core::ViewNodeRec{});
+    core::OpenModelView.Nodes.assign(1, core::ViewNodeRec{});
     for (int i = 1; i <= 150; ++i) {
         core::ViewNodeRec r;
         r.Node = i;
         r.XY = {0, 100.0 * i, 99000};
-        core::ViewNodes.push_back(r);
+        core::OpenModelView.Nodes.push_back(r);
         m.View.NodeInDisplayRange[static_cast<std::size_t>(i)] = true;
     }
-    core::ViewNodeCount = 150;
+    core::OpenModelView.NodeCount = 150;
     int redraws = 0;
     const double tpp = m.TwipsPerPixel();
     MD::SelectItems(m.View, 50, 950, 250, 1050, tpp, tpp, [&] { ++redraws; });

@@ -42,8 +42,8 @@ protected:
         ASSERT_TRUE(summary);
         core::CurrentModel = summary->Model;
         const project::ThumbnailData& data = summary->Thumbnail;
-        core::ViewNodalLoads = data.NodalLoads, core::ViewNodalLoadCount = data.NodalLoadCount;
-        core::ViewElementLoads = data.ElementLoads, core::ViewElementLoadCount = data.ElementLoadCount;
+        core::OpenModelView.NodalLoads = data.NodalLoads, core::OpenModelView.NodalLoadCount = data.NodalLoadCount;
+        core::OpenModelView.ElementLoads = data.ElementLoads, core::OpenModelView.ElementLoadCount = data.ElementLoadCount;
     }
     void Save(const char* name)
     {
@@ -62,8 +62,8 @@ TEST_F(ExamplePictureTest, TheExampleFrameFittedZoomedAndPanned)
     Click(input, "全表示");
     Click(loads, "全表示");
     EXPECT_TRUE(port.messages.empty());
-    EXPECT_EQ(core::ViewNodeCount, 12);
-    EXPECT_EQ(core::ViewElementCount, 15);
+    EXPECT_EQ(core::OpenModelView.NodeCount, 12);
+    EXPECT_EQ(core::OpenModelView.ElementCount, 15);
     const int fittedInput = Ink(input.Picture());
     const int fittedLoads = Ink(loads.Picture());
     EXPECT_GT(fittedInput, 500);

@@ -39,9 +39,9 @@ protected:
     {
         FormAndDrawingWindowTest::SetUp();
         drawing::ViewOpener.clear();
-        drawing::DisplayRangeMin = {-drawing::kSingleMax, -drawing::kSingleMax};
-        drawing::DisplayRangeMax = {drawing::kSingleMax, drawing::kSingleMax};
-        drawing::DisplayRangeMode = "1";
+        drawing::DisplayInMemory.RangeMin = {-drawing::kSingleMax, -drawing::kSingleMax};
+        drawing::DisplayInMemory.RangeMax = {drawing::kSingleMax, drawing::kSingleMax};
+        drawing::DisplayInMemory.RangeMode = "1";
         // A portal frame: columns 1-3 and 2-4, beam 3-4.
         input_test::WriteBytes(WorkFile("NODE"), "1,0,0,1,1,1\r\n2,6,0,1,1,1\r\n3,0,4,0,0,0\r\n4,6,4,0,0,0\r\n");
         input_test::WriteBytes(WorkFile("ELEM"), "1,1,3,0,0,1\r\n2,2,4,0,0,1\r\n3,3,4,0,0,1\r\n");

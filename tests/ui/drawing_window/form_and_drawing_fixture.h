@@ -39,10 +39,10 @@ protected:
         InputFormTest::TearDown();
         windows.reset();
         korvel::ui::drawing_window::ModelData::ResetMouseInputRegistry();
-        core::ViewNodes.assign(1, core::ViewNodeRec{});
-        core::ViewNodeCount = 0;
-        core::ViewElements.assign(1, core::ViewElementRec{});
-        core::ViewElementCount = 0;
+        core::OpenModelView.Nodes.assign(1, core::ViewNodeRec{});
+        core::OpenModelView.NodeCount = 0;
+        core::OpenModelView.Elements.assign(1, core::ViewElementRec{});
+        core::OpenModelView.ElementCount = 0;
         core::DrawFlags = 0;
     }
 

@@ -40,10 +40,10 @@ protected:
         drawingReg.reset();
         viewReg.reset();
         drawing::ViewOpener.clear();
-        core::ViewNodes.assign(1, core::ViewNodeRec{});
-        core::ViewNodeCount = 0;
-        core::ViewElements.assign(1, core::ViewElementRec{});
-        core::ViewElementCount = 0;
+        core::OpenModelView.Nodes.assign(1, core::ViewNodeRec{});
+        core::OpenModelView.NodeCount = 0;
+        core::OpenModelView.Elements.assign(1, core::ViewElementRec{});
+        core::OpenModelView.ElementCount = 0;
         core::DrawFlags = 0;
     }
     std::vector<Model*> Open() const
@@ -101,8 +101,8 @@ TEST_F(InMainWindow, TheModelAndLoadCaseViewsOpenInTheWorkArea)
     EXPECT_EQ(open[0]->OpenerName, "frmInputMenu");
     EXPECT_EQ(open[1]->Caption(), "架構図 荷重ケース＝１");
     EXPECT_EQ(open[1]->OpenerName, "MDIFrmMain");
-    EXPECT_EQ(core::ViewNodeCount, 4);
-    EXPECT_EQ(core::ViewElementCount, 3);
+    EXPECT_EQ(core::OpenModelView.NodeCount, 4);
+    EXPECT_EQ(core::OpenModelView.ElementCount, 3);
     EXPECT_EQ(core::DrawFlags, 0);
     for (Model* m : open) {
         EXPECT_FALSE(m->Picture().isNull());
@@ -133,8 +133,8 @@ TEST_F(InMainWindow, ANewModelDrawsInEveryWindowBeforeItIsEverSaved)
     WriteFrame();
     core::MemberLoadRec point;
     point.LoadCase = 1, point.Elem = 3, point.P = 2, point.LoadType = 1, point.Ly = 4, point.MG = 1;
-    core::ViewElementLoads = {core::MemberLoadRec{}, point};
-    core::ViewElementLoadCount = 1;
+    core::OpenModelView.ElementLoads = {core::MemberLoadRec{}, point};
+    core::OpenModelView.ElementLoadCount = 1;
     // What storing the cards of a form leaves behind.
     core::DrawFlags = 9;
     Window().ViewModelLoadCase(1);

@@ -27,16 +27,16 @@ class ModelWindowTest : public DrawingWindowTest {
 protected:
     void Loads()
     {
-        core::ViewNodalLoads.assign(3, core::NodalLoadRec{});
-        core::ViewNodalLoads[1].LoadCase = 2, core::ViewNodalLoads[1].Node = 3, core::ViewNodalLoads[1].P1 = 10;
-        core::ViewNodalLoads[2].LoadCase = 1, core::ViewNodalLoads[2].Node = 4, core::ViewNodalLoads[2].P2 = -5;
-        core::ViewNodalLoadCount = 2;
-        core::ViewElementLoads.assign(3, core::MemberLoadRec{});
-        core::ViewElementLoads[1].LoadCase = 2, core::ViewElementLoads[1].Elem = 3;
-        core::ViewElementLoads[1].LoadType = 1, core::ViewElementLoads[1].P = 20, core::ViewElementLoads[1].K = 1;
-        core::ViewElementLoads[2].LoadCase = 1, core::ViewElementLoads[2].Elem = 3;
-        core::ViewElementLoads[2].LoadType = 2, core::ViewElementLoads[2].P = 30, core::ViewElementLoads[2].K = 1;
-        core::ViewElementLoadCount = 2;
+        core::OpenModelView.NodalLoads.assign(3, core::NodalLoadRec{});
+        core::OpenModelView.NodalLoads[1].LoadCase = 2, core::OpenModelView.NodalLoads[1].Node = 3, core::OpenModelView.NodalLoads[1].P1 = 10;
+        core::OpenModelView.NodalLoads[2].LoadCase = 1, core::OpenModelView.NodalLoads[2].Node = 4, core::OpenModelView.NodalLoads[2].P2 = -5;
+        core::OpenModelView.NodalLoadCount = 2;
+        core::OpenModelView.ElementLoads.assign(3, core::MemberLoadRec{});
+        core::OpenModelView.ElementLoads[1].LoadCase = 2, core::OpenModelView.ElementLoads[1].Elem = 3;
+        core::OpenModelView.ElementLoads[1].LoadType = 1, core::OpenModelView.ElementLoads[1].P = 20, core::OpenModelView.ElementLoads[1].K = 1;
+        core::OpenModelView.ElementLoads[2].LoadCase = 1, core::OpenModelView.ElementLoads[2].Elem = 3;
+        core::OpenModelView.ElementLoads[2].LoadType = 2, core::OpenModelView.ElementLoads[2].P = 30, core::OpenModelView.ElementLoads[2].K = 1;
+        core::OpenModelView.ElementLoadCount = 2;
     }
 
     // The model, then the nodal loads, then the member loads of a case,
@@ -47,16 +47,15 @@ protected:
         drawing::ViewFormVars host = m.View;
         const std::string opener = drawing::ViewOpener;
         drawing::ViewOpener = m.OpenerName;
-        core::DrawFlags = 8;
         RecordingSurface s(w, h, "ModelWall");
         int type = m.DiagramType;
-        drawing::DrawModelData(host, s, drawing::OpenModelDrawing(), core::DrawnModelOf(core::CurrentModel), type, loadCase, 0, 0);
+        drawing::DrawModelData(host, s, drawing::OpenModelDrawing(8), core::ModelUnitsOf(core::CurrentModel), type, loadCase, 0, 0);
         parts.push_back(s.ops);
         s.ops.clear();
-        drawing::DrawNodalForceData(host, s, drawing::OpenModelDrawing(), 1, loadCase);
+        drawing::DrawNodalForceData(host, s, drawing::OpenModelDrawing(8), 1, loadCase);
         parts.push_back(s.ops);
         s.ops.clear();
-        drawing::DrawElementForceData(host, s, drawing::OpenModelDrawing(), 1, loadCase);
+        drawing::DrawElementForceData(host, s, drawing::OpenModelDrawing(8), 1, loadCase);
         parts.push_back(s.ops);
         core::DrawFlags = 0;
         drawing::ViewOpener = opener;
@@ -72,7 +71,7 @@ TEST_F(ModelWindowTest, ALoadCaseWindowDrawsTheModelThenTheNodalThenTheMemberLoa
     EXPECT_EQ(m.LoadCase, 2);
     EXPECT_EQ(m.OpenerName, "MDIFrmMain");
     EXPECT_EQ(core::DrawFlags, 0);
-    ASSERT_EQ(core::ViewElementCount, 3);
+    ASSERT_EQ(core::OpenModelView.ElementCount, 3);
     EXPECT_TRUE(port.messages.empty());
 
     // The last pass after the open: the fit's clear, then the three parts.
@@ -251,11 +250,11 @@ TEST_F(ModelWindowTest, ARedrawDoesWhatItsFlagsAskAndLeavesNothingPending)
     EXPECT_EQ(core::DrawFlags, 0);
 
     // Draw only (8): the elements held are drawn, nothing is read again.
-    core::ViewElements[1].Elem = 77;
+    core::OpenModelView.Elements[1].Elem = 77;
     Rec(input).ops.clear();
     EXPECT_TRUE(input.Redraw(8));
     EXPECT_EQ(Segments(input), 3);
-    EXPECT_EQ(core::ViewElements[1].Elem, 77);
+    EXPECT_EQ(core::OpenModelView.Elements[1].Elem, 77);
     EXPECT_EQ(core::DrawFlags, 0);
 
     // Nothing asked (0): no pass at all, even with a request left pending by
@@ -264,12 +263,12 @@ TEST_F(ModelWindowTest, ARedrawDoesWhatItsFlagsAskAndLeavesNothingPending)
     Rec(input).ops.clear();
     EXPECT_TRUE(input.Redraw(0));
     EXPECT_TRUE(Rec(input).ops.empty());
-    EXPECT_EQ(core::ViewElements[1].Elem, 77);
+    EXPECT_EQ(core::OpenModelView.Elements[1].Elem, 77);
     EXPECT_EQ(core::DrawFlags, 0);
 
     // Reload and draw (9): the work files are read again.
     EXPECT_TRUE(input.Redraw(9));
-    EXPECT_NE(core::ViewElements[1].Elem, 77);
+    EXPECT_NE(core::OpenModelView.Elements[1].Elem, 77);
     EXPECT_EQ(Segments(input), 3);
     EXPECT_EQ(core::DrawFlags, 0);
 
@@ -317,11 +316,11 @@ TEST_F(ModelWindowTest, EachWindowKeepsItsOwnViewKind)
     for (const char* opener : {"DesListS", "MDIFrmMain"}) {
         drawing::ViewOpener = opener;
         // The node form's redraw (its nodes kept): the elements are read again.
-        core::ViewElements.assign(1, core::ViewElementRec{});
-        core::ViewElementCount = 0;
+        core::OpenModelView.Elements.assign(1, core::ViewElementRec{});
+        core::OpenModelView.ElementCount = 0;
         Rec(input).ops.clear();
         EXPECT_TRUE(windows->DrawModel(-1, 1)) << opener;
-        EXPECT_EQ(core::ViewElementCount, 3) << opener;
+        EXPECT_EQ(core::OpenModelView.ElementCount, 3) << opener;
         EXPECT_EQ(Segments(input), 3) << opener;
 
         // The design window's redraw still draws three band pieces an element.
@@ -374,7 +373,7 @@ TEST_F(ModelWindowTest, ADamagedSettingsFileNeverLeavesAHalfBuiltWindow)
     EXPECT_TRUE(area->subWindowList()[0]->isVisible());
     EXPECT_EQ(area->subWindowList()[0]->widget(), &m);
     EXPECT_GT(Segments(m), 0);
-    EXPECT_EQ(drawing::DisplayRangeMin[0], -drawing::kSingleMax);
+    EXPECT_EQ(drawing::DisplayInMemory.RangeMin[0], -drawing::kSingleMax);
     EXPECT_FALSE(fs::exists(core::SettingsFile("LOADEST.PRM")));
     ASSERT_EQ(port.messages.size(), 2u);
     for (const auto& message : port.messages)

@@ -54,10 +54,10 @@ protected:
     }
     void TearDown() override
     {
-        core::ViewNodes.assign(1, core::ViewNodeRec{});
-        core::ViewNodeCount = 0;
-        core::ViewElements.assign(1, core::ViewElementRec{});
-        core::ViewElementCount = 0;
+        core::OpenModelView.Nodes.assign(1, core::ViewNodeRec{});
+        core::OpenModelView.NodeCount = 0;
+        core::OpenModelView.Elements.assign(1, core::ViewElementRec{});
+        core::OpenModelView.ElementCount = 0;
         std::fill(view.NodeInDisplayRange.begin(), view.NodeInDisplayRange.end(), false);
         MD::ResetMouseInputRegistry();
     }
@@ -71,15 +71,15 @@ protected:
     };
     void Nodes(const std::vector<N>& nodes)
     {
-        core::ViewNodes.assign(1, core::ViewNodeRec{});
+        core::OpenModelView.Nodes.assign(1, core::ViewNodeRec{});
         for (const N& n : nodes) {
             core::ViewNodeRec r;
             r.Node = n.node;
             r.XY = {0, n.u, 10000 - n.v};
-            core::ViewNodes.push_back(r);
+            core::OpenModelView.Nodes.push_back(r);
             if (n.node > 0) view.NodeInDisplayRange[static_cast<std::size_t>(n.node)] = n.inRange;
         }
-        core::ViewNodeCount = static_cast<int>(nodes.size());
+        core::OpenModelView.NodeCount = static_cast<int>(nodes.size());
     }
     struct E {
         int elem, i, j;
@@ -87,14 +87,14 @@ protected:
     };
     static void Elements(const std::vector<E>& elements)
     {
-        core::ViewElements.assign(1, core::ViewElementRec{});
+        core::OpenModelView.Elements.assign(1, core::ViewElementRec{});
         for (const E& e : elements) {
             core::ViewElementRec r;
             r.Elem = e.elem;
             r.NodeList = {e.count, e.i, e.j};
-            core::ViewElements.push_back(r);
+            core::OpenModelView.Elements.push_back(r);
         }
-        core::ViewElementCount = static_cast<int>(elements.size());
+        core::OpenModelView.ElementCount = static_cast<int>(elements.size());
     }
     Items Collect(int mode, double x1, double y1, double x2, double y2)
     {
@@ -361,8 +361,8 @@ TEST_F(MousePickTest, TheElementPickLocatesEndsByNumberInAListInModelOrder)
 TEST_F(MousePickTest, TheNodeRowsShowTheDataAsHeld)
 {
     Nodes({{0, 0, 0}, {12, 1500.5, 2500}});
-    core::ViewNodes[2].Code = "110";
-    core::ViewNodes[2].RollerAngle = 30;
+    core::OpenModelView.Nodes[2].Code = "110";
+    core::OpenModelView.Nodes[2].RollerAngle = 30;
     const DefinitionInfo info = DefinitionInfoOf("1,2");
     EXPECT_EQ(info.frameCaption, "節点情報");
     const std::vector<DefinitionRow> rows = info.rows;

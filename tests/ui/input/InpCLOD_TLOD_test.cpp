@@ -55,8 +55,8 @@ TEST_F(CmqForm, AnElementOnlyRowOnTabTwoIsSavedWithSixZerosAndNothingIsDrawn)
     EXPECT_TRUE(form->CloseForm());
     EXPECT_EQ(ReadBytes(WorkFile("CLOD")), "2,5,0,0,0,0,0,0\r\n");
     EXPECT_EQ(core::InputSaved, -1);
-    EXPECT_EQ(core::ViewNodalLoadCount, 0);
-    EXPECT_EQ(core::ViewElementLoadCount, 0);
+    EXPECT_EQ(core::OpenModelView.NodalLoadCount, 0);
+    EXPECT_EQ(core::OpenModelView.ElementLoadCount, 0);
     EXPECT_TRUE(loadHost.events.empty());
     EXPECT_TRUE(view.draws.empty());
 }

@@ -135,14 +135,14 @@ TEST_F(ElemForm, RedrawRebuildsTheDrawnElementsAndKeepsTheListing)
     OpenElem();
     form->OK_Click();
     EXPECT_EQ(ReadBytes(Listing()), "old results\r\n");
-    ASSERT_EQ(core::ViewElementCount, 2);
-    ASSERT_EQ(core::ViewElements.size(), 3u);
-    EXPECT_EQ(core::ViewElements[0].Elem, 0);
-    EXPECT_EQ(core::ViewElements[0].NodeList[0], 0);
-    EXPECT_EQ(core::ViewElements[2].Elem, 2);
-    EXPECT_EQ(core::ViewElements[2].NodeList[1], 2);
-    EXPECT_EQ(core::ViewElements[2].NodeList[2], 3);
-    EXPECT_EQ(core::ViewElements[2].Section, 40000);
+    ASSERT_EQ(core::OpenModelView.ElementCount, 2);
+    ASSERT_EQ(core::OpenModelView.Elements.size(), 3u);
+    EXPECT_EQ(core::OpenModelView.Elements[0].Elem, 0);
+    EXPECT_EQ(core::OpenModelView.Elements[0].NodeList[0], 0);
+    EXPECT_EQ(core::OpenModelView.Elements[2].Elem, 2);
+    EXPECT_EQ(core::OpenModelView.Elements[2].NodeList[1], 2);
+    EXPECT_EQ(core::OpenModelView.Elements[2].NodeList[2], 3);
+    EXPECT_EQ(core::OpenModelView.Elements[2].Section, 40000);
     EXPECT_EQ(view.windowsShown, 1);
     EXPECT_EQ(view.draws, std::vector<int>{2});
     EXPECT_EQ(view.drawFlagsSeen, std::vector<int>{-1});
@@ -178,7 +178,7 @@ TEST_F(ElemForm, ABadNodeRowStopsTheElementRedraw)
     EXPECT_EQ(port.messages[0].text, "節点番号が入力範囲外です！！！");
     EXPECT_EQ(view.windowsShown, 1);
     EXPECT_TRUE(view.draws.empty());
-    EXPECT_EQ(core::ViewElementCount, 0);
+    EXPECT_EQ(core::OpenModelView.ElementCount, 0);
     EXPECT_TRUE(std::filesystem::exists(Listing()));
 }
 
@@ -189,7 +189,7 @@ TEST_F(ElemForm, ABadElementRowLeavesTheListEmpty)
     port.Queue(Answer::Ok);
     form->OK_Click();
     EXPECT_EQ(port.messages.back().text, "節点条件は、０：剛　１：ピン　のみ入力可能です！！！");
-    EXPECT_EQ(core::ViewElementCount, 0);
+    EXPECT_EQ(core::OpenModelView.ElementCount, 0);
     EXPECT_TRUE(view.draws.empty());
     EXPECT_EQ(grid().Row(), 2);
     EXPECT_EQ(grid().Col(), 4);

@@ -129,8 +129,8 @@ TEST_F(ElodForm, ASaveWritesTheCasesInAscendingOrderAndRebuildsTheDrawnLoads)
               "2,9,3,1,0.5,0,1\r\n"
               "3,12,-2.5,1,0,0,0\r\n"
               "3,13,4,0,0,0.5,2\r\n");
-    ASSERT_EQ(core::ViewElementLoadCount, 4);
-    ASSERT_EQ(core::ViewElementLoads.size(), 5u);
+    ASSERT_EQ(core::OpenModelView.ElementLoadCount, 4);
+    ASSERT_EQ(core::OpenModelView.ElementLoads.size(), 5u);
     const struct {
         int loadCase, elem;
         double p;
@@ -141,7 +141,7 @@ TEST_F(ElodForm, ASaveWritesTheCasesInAscendingOrderAndRebuildsTheDrawnLoads)
         {1, 1, 15, 18, 2, 1, 1}, {2, 9, 3, 1, 0.5, 1, 1}, {3, 12, -2.5, 1, 0, 1, 0}, {3, 13, 4, 0, 0, 0.5, 2},
     };
     for (int i = 0; i < 4; ++i) {
-        const core::MemberLoadRec& e = core::ViewElementLoads[static_cast<std::size_t>(i) + 1];
+        const core::MemberLoadRec& e = core::OpenModelView.ElementLoads[static_cast<std::size_t>(i) + 1];
         EXPECT_EQ(e.LoadCase, expected[i].loadCase) << i;
         EXPECT_EQ(e.Elem, expected[i].elem) << i;
         EXPECT_DOUBLE_EQ(e.P, expected[i].p) << i;

@@ -546,8 +546,8 @@ TEST_F(NodeForm, CloseButtonSavesRedrawsAndUnloads)
     EXPECT_EQ(ReadBytes(WorkFile("NODE")), "10,0,0,0,0,0\r\n");
     // Saving redraws, and the close button redraws once more.
     EXPECT_EQ(view.draws.size(), 2u);
-    EXPECT_EQ(core::ViewNodeCount, 1);
-    EXPECT_EQ(core::ViewNodes[1].Node, 10);
+    EXPECT_EQ(core::OpenModelView.NodeCount, 1);
+    EXPECT_EQ(core::OpenModelView.Nodes[1].Node, 10);
     EXPECT_FALSE(host.editMenuVisible);
     EXPECT_EQ(core::ActiveInputForm(), nullptr);
 }
@@ -588,15 +588,15 @@ TEST_F(NodeForm, RedrawBuildsOneViewEntryPerRow)
     WriteBytes(WorkFile("NODE"), "10,0,0,1,1,,0\r\n20,6,0,4,4,0,30\r\n10,3,4\r\n");
     OpenNode();
     form->OK_Click();
-    ASSERT_EQ(core::ViewNodeCount, 3);
-    ASSERT_EQ(core::ViewNodes.size(), 4u);
-    EXPECT_EQ(core::ViewNodes[1].Node, 10);
-    EXPECT_EQ(core::ViewNodes[1].Code, "110");
-    EXPECT_EQ(core::ViewNodes[2].Code, "440");
-    EXPECT_DOUBLE_EQ(core::ViewNodes[2].XY[1], 6.0);
-    EXPECT_DOUBLE_EQ(core::ViewNodes[2].RollerAngle, 30.0);
-    EXPECT_EQ(core::ViewNodes[3].Node, 10);  // a repeated number is kept
-    EXPECT_DOUBLE_EQ(core::ViewNodes[3].XY[2], 4.0);
+    ASSERT_EQ(core::OpenModelView.NodeCount, 3);
+    ASSERT_EQ(core::OpenModelView.Nodes.size(), 4u);
+    EXPECT_EQ(core::OpenModelView.Nodes[1].Node, 10);
+    EXPECT_EQ(core::OpenModelView.Nodes[1].Code, "110");
+    EXPECT_EQ(core::OpenModelView.Nodes[2].Code, "440");
+    EXPECT_DOUBLE_EQ(core::OpenModelView.Nodes[2].XY[1], 6.0);
+    EXPECT_DOUBLE_EQ(core::OpenModelView.Nodes[2].RollerAngle, 30.0);
+    EXPECT_EQ(core::OpenModelView.Nodes[3].Node, 10);  // a repeated number is kept
+    EXPECT_DOUBLE_EQ(core::OpenModelView.Nodes[3].XY[2], 4.0);
     EXPECT_EQ(view.windowsShown, 1);
     EXPECT_EQ(view.draws, std::vector<int>{1});
 }
@@ -608,7 +608,7 @@ TEST_F(NodeForm, RedrawStopsAtABadRowWithAnEmptyList)
     port.Queue(Answer::Ok);
     form->OK_Click();
     EXPECT_EQ(port.messages.back().text, "０：自由　１：拘束　２：バネ支持  のみ入力可能です！！！");
-    EXPECT_EQ(core::ViewNodeCount, 0);
+    EXPECT_EQ(core::OpenModelView.NodeCount, 0);
     EXPECT_EQ(view.windowsShown, 1);
     EXPECT_TRUE(view.draws.empty());
     EXPECT_EQ(grid().Row(), 2);

@@ -199,9 +199,9 @@ TEST_F(PlodForm, CloseFormStoresTheShownTabAndKeepsItsRows)
     EXPECT_FALSE(form->TabChanged);
     EXPECT_FALSE(form->Changed);
     EXPECT_EQ(ReadBytes(WorkFile("PLOD")), "2,3,0,2.5,0\r\n");
-    ASSERT_EQ(core::ViewNodalLoadCount, 1);
-    EXPECT_EQ(core::ViewNodalLoads[1].LoadCase, 2);
-    EXPECT_DOUBLE_EQ(core::ViewNodalLoads[1].P2, 2.5);
+    ASSERT_EQ(core::OpenModelView.NodalLoadCount, 1);
+    EXPECT_EQ(core::OpenModelView.NodalLoads[1].LoadCase, 2);
+    EXPECT_DOUBLE_EQ(core::OpenModelView.NodalLoads[1].P2, 2.5);
     // Rows typed into the grid after the save replace the stored ones.
     TypeRow(form, 2, {"4"});
     EXPECT_TRUE(form->CloseForm());
@@ -239,7 +239,7 @@ TEST_F(PlodForm, AFailingRowInCloseFormWritesNothing)
 TEST_F(PlodForm, EmptyingEveryTabDeletesTheWorkFile)
 {
     WriteBytes(WorkFile("PLOD"), "1,7,1\r\n1,8,1\r\n3,9,9\r\n");
-    core::ViewNodalLoadCount = 3;
+    core::OpenModelView.NodalLoadCount = 3;
     OpenPlod();
     grid().setRow(1);
     grid().setRowSel(2);
@@ -250,7 +250,7 @@ TEST_F(PlodForm, EmptyingEveryTabDeletesTheWorkFile)
     form->mnuDelLine_Click();
     EXPECT_TRUE(form->CloseForm());
     EXPECT_FALSE(std::filesystem::exists(WorkFile("PLOD")));
-    EXPECT_EQ(core::ViewNodalLoadCount, 0);
+    EXPECT_EQ(core::OpenModelView.NodalLoadCount, 0);
     EXPECT_EQ(core::InputSaved, -1);
 }
 
@@ -280,12 +280,12 @@ TEST_F(PlodForm, RedrawStoresTheTabRebuildsAllCasesAndShowsTheCase)
     form->OK->click();
     EXPECT_EQ(loadHost.events, (std::vector<std::string>{"open 架構図 荷重ケース＝２"}));
     EXPECT_EQ(loadHost.nodalLoadsSeen, (std::vector<int>{3}));
-    ASSERT_EQ(core::ViewNodalLoadCount, 3);
-    EXPECT_EQ(core::ViewNodalLoads[1].Node, 7);
-    EXPECT_EQ(core::ViewNodalLoads[2].Node, 5);
-    EXPECT_EQ(core::ViewNodalLoads[2].LoadCase, 2);
-    EXPECT_EQ(core::ViewNodalLoads[3].Node, 9);
-    EXPECT_DOUBLE_EQ(core::ViewNodalLoads[3].P3, 4.0);
+    ASSERT_EQ(core::OpenModelView.NodalLoadCount, 3);
+    EXPECT_EQ(core::OpenModelView.NodalLoads[1].Node, 7);
+    EXPECT_EQ(core::OpenModelView.NodalLoads[2].Node, 5);
+    EXPECT_EQ(core::OpenModelView.NodalLoads[2].LoadCase, 2);
+    EXPECT_EQ(core::OpenModelView.NodalLoads[3].Node, 9);
+    EXPECT_DOUBLE_EQ(core::OpenModelView.NodalLoads[3].P3, 4.0);
     // The rows stay in the grid; the next close writes the file.
     EXPECT_EQ(cell(1, 1), "5");
     EXPECT_TRUE(form->Changed);
@@ -314,7 +314,7 @@ TEST_F(PlodForm, RedrawOfCaseOneDoesNotTakeTheWindowOfCaseTwelve)
 
 TEST_F(PlodForm, AFailingRowStopsTheRedraw)
 {
-    core::ViewNodalLoadCount = 7;
+    core::OpenModelView.NodalLoadCount = 7;
     OpenPlod();
     TypeRow(form, 2, {"3"});
     port.Queue(Answer::Ok);
@@ -323,7 +323,7 @@ TEST_F(PlodForm, AFailingRowStopsTheRedraw)
     EXPECT_EQ(port.messages[0].text, "節点番号は省略できません！！！"
               "\r\n1 行目は空白です。データを入力するか、編集メニューの「行削除」でこの行を削除してください。");
     EXPECT_TRUE(loadHost.events.empty());
-    EXPECT_EQ(core::ViewNodalLoadCount, 7);
+    EXPECT_EQ(core::OpenModelView.NodalLoadCount, 7);
     EXPECT_FALSE(form->Changed);
 }
 
@@ -388,14 +388,14 @@ TEST_F(PlodForm, TheCountChangedWhileOpenKeepsTheCardsOfEveryExistingCase)
     core::CurrentModel.LoadCaseCount = 4;
     EXPECT_TRUE(form->CloseForm());
     EXPECT_EQ(ReadBytes(WorkFile("PLOD")), "1,10,1\r\n1,11,0,0,0\r\n3,30,1\r\n4,40,1\r\n");
-    ASSERT_EQ(core::ViewNodalLoadCount, 4);
-    EXPECT_EQ(core::ViewNodalLoads[4].LoadCase, 4);
+    ASSERT_EQ(core::OpenModelView.NodalLoadCount, 4);
+    EXPECT_EQ(core::OpenModelView.NodalLoads[4].LoadCase, 4);
     // Lowered to two: the cases above are dropped.
     core::CurrentModel.LoadCaseCount = 2;
     TypeRow(form, 3, {"12"});
     EXPECT_TRUE(form->CloseForm());
     EXPECT_EQ(ReadBytes(WorkFile("PLOD")), "1,10,1\r\n1,11,0,0,0\r\n1,12,0,0,0\r\n");
-    EXPECT_EQ(core::ViewNodalLoadCount, 3);
+    EXPECT_EQ(core::OpenModelView.NodalLoadCount, 3);
 }
 
 TEST_F(PlodForm, AnOpenTypingBoxIsStoredWhenATabIsClicked)

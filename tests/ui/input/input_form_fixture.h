@@ -108,12 +108,7 @@ struct FakeView : korvel::ui::InputModelView {
 };
 
 using korvel::testsupport::ReadBytes;
-
-inline void WriteBytes(const std::filesystem::path& file, const std::string& bytes)
-{
-    std::ofstream out(file, std::ios::binary);
-    out << bytes;
-}
+using korvel::testsupport::WriteBytes;
 
 class InputFormTest : public ::testing::Test {
 protected:
@@ -152,10 +147,10 @@ protected:
         korvel::ui::ForgetWorkAreaPlaces();  // every form opens as in a new run
         core::KeywordRecordCount = 0;
         core::KeywordRecords.assign(1, core::KeywordRecord{});
-        core::ViewNodes.assign(1, core::ViewNodeRec{});
-        core::ViewNodeCount = 0;
-        core::ViewElements.assign(1, core::ViewElementRec{});
-        core::ViewElementCount = 0;
+        core::OpenModelView.Nodes.assign(1, core::ViewNodeRec{});
+        core::OpenModelView.NodeCount = 0;
+        core::OpenModelView.Elements.assign(1, core::ViewElementRec{});
+        core::OpenModelView.ElementCount = 0;
         core::DrawFlags = 0;
         core::SetActiveInputForm(nullptr);
         previousHost = korvel::ui::RegisterInputFormHost(&host);

@@ -37,8 +37,8 @@ struct LoadCaseHost : korvel::ui::InputFormHost {
     void ViewModelLoadCase(int loadCase) override
     {
         namespace core = korvel::core;
-        nodalLoadsSeen.push_back(core::ViewNodalLoadCount);
-        elementLoadsSeen.push_back(core::ViewElementLoadCount);
+        nodalLoadsSeen.push_back(core::OpenModelView.NodalLoadCount);
+        elementLoadsSeen.push_back(core::OpenModelView.ElementLoadCount);
         const std::string caption = Caption(loadCase);
         for (const std::string& window : windows) {
             if (window.substr(0, window.find("　")) == caption) {
@@ -66,10 +66,10 @@ protected:
         namespace core = korvel::core;
         core::CurrentModel.LoadCaseCount = 3;
         core::CurrentModel.InputUnits = 1;
-        core::ViewNodalLoads.assign(1, core::NodalLoadRec{});
-        core::ViewNodalLoadCount = 0;
-        core::ViewElementLoads.assign(1, core::MemberLoadRec{});
-        core::ViewElementLoadCount = 0;
+        core::OpenModelView.NodalLoads.assign(1, core::NodalLoadRec{});
+        core::OpenModelView.NodalLoadCount = 0;
+        core::OpenModelView.ElementLoads.assign(1, core::MemberLoadRec{});
+        core::OpenModelView.ElementLoadCount = 0;
     }
 
     static std::vector<std::string> TabCaptions(const InpTabbedGridTemplate* form)

@@ -40,10 +40,10 @@ protected:
         fs::create_directories(DataRootPath() / "P.kor");
         fs::copy_file(ShippedFrame, DataRootPath() / "P.kor" / "F.inp");
         ASSERT_TRUE(core::ReadModelFile("P.kor/", "F.inp"));
-        ui::Hooks().RunStaticAnalysis = [this] {
+        ui::Hooks().RunStaticAnalysis = [this](const analysis::ModelReadHandler& modelRead) {
             tablesDuringRun.push_back(core::SectionTablesLoaded);
             ++runs;
-            return engine ? engine() : analysis::RunStaticAnalysis();
+            return engine ? engine() : analysis::RunStaticAnalysis(modelRead);
         };
     }
 
@@ -110,6 +110,20 @@ TEST_F(AnalysisTest, ANamedModelWithAnOpenFormIsSavedAnalysedAndItsMenusOpened)
 
     EXPECT_EQ(tablesDuringRun, std::vector<int>{-1});
     EXPECT_EQ(core::SectionTablesLoaded, 0);
+}
+
+// The analysis command makes the model the analysis read the program's model
+// (at full capacity, with the file's title), not the engine.
+TEST_F(AnalysisTest, TheModelTheAnalysisReadIsTheProgramsModelAfterwards)
+{
+    const std::string title = analysis::ReadAnalysisInput(ModelPath().string(), false).AsRead.Title;
+    ASSERT_FALSE(title.empty());
+    core::CurrentModel.Title = "古いタイトル";
+    core::CurrentModel.Nodes.resize(static_cast<std::size_t>(core::CurrentModel.NodeCount) + 1);
+    Analyse();
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(core::CurrentModel.Title, title);
+    EXPECT_EQ(core::CurrentModel.Nodes.size(), static_cast<std::size_t>(core::NodeCapacity) + 1);
 }
 
 TEST_F(AnalysisTest, AFailedAnalysisClosesTheResultMenusAndLeavesNoDesignResults)

@@ -67,7 +67,11 @@ public:
 class FakePrintWindows : public ui::PrintWindows {
 public:
     void ShowPrinterSettings() override { shown.push_back("frmPrinterSet2"); }
-    void ShowPrintPreview() override { shown.push_back("frmPrnText:" + PrintFlag()); }
+    bool ShowPrintPreview() override
+    {
+        shown.push_back("frmPrnText:" + PrintFlag());
+        return false;
+    }
     void ShowCsvExport() override { shown.push_back("frmCsvFile"); }
     std::vector<std::string> shown;
 };

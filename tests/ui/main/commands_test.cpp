@@ -111,8 +111,8 @@ TEST_F(CommandTest, NewModelShowsThePanelWithTheNewDataCaption)
 {
     core::InputSaved = -1;
     m_port.Queue(ui::Answer::No);
-    core::ViewNodeCount = 5;
-    core::ViewElementLoadCount = 3;
+    core::OpenModelView.NodeCount = 5;
+    core::OpenModelView.ElementLoadCount = 3;
     core::ProjectFolder = "旧.kor/";
     core::ModelFile = "OLD.inp";
     korvel::drawing::ViewOpener = "frmPrnText";
@@ -126,9 +126,9 @@ TEST_F(CommandTest, NewModelShowsThePanelWithTheNewDataCaption)
     EXPECT_EQ(core::InputFormOffsetY, -250);
     EXPECT_TRUE(core::ProjectFolder.empty());
     EXPECT_TRUE(core::ModelFile.empty());
-    EXPECT_EQ(core::ViewNodeCount, 0);
-    EXPECT_EQ(core::ViewElementLoadCount, 0);
-    EXPECT_EQ(core::ViewElementLoads.size(), 1u);
+    EXPECT_EQ(core::OpenModelView.NodeCount, 0);
+    EXPECT_EQ(core::OpenModelView.ElementLoadCount, 0);
+    EXPECT_EQ(core::OpenModelView.ElementLoads.size(), 1u);
     EXPECT_EQ(core::ActiveInputForm(), nullptr);
     EXPECT_EQ(ReadBytes(Settings() / "WK" / "UNIT"), "1,1,9.80665,0\r\n");
     EXPECT_EQ(core::CurrentModel.AnalysisType, 1);

@@ -45,7 +45,7 @@ public:
 class QuietPrintWindows : public ui::PrintWindows {
 public:
     void ShowPrinterSettings() override {}
-    void ShowPrintPreview() override { ui::ShowPrintPreviewWindow(); }
+    bool ShowPrintPreview() override { return ui::ShowPrintPreviewWindow(); }
     void ShowCsvExport() override {}
 };
 

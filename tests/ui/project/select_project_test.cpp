@@ -355,7 +355,7 @@ TEST_F(SelectProjectTest, BrowsingInSaveAsModeAndCancellingLeavesTheOpenModel)
 {
     core::CurrentModel = core::AnalysisModelRec{};
     core::CurrentModel.Title = "編集中";
-    core::ViewNodeCount = 0;
+    core::OpenModelView.NodeCount = 0;
     const std::int16_t flags = core::DrawFlags;
     core::ProjectFolder = "b.kor/";
     core::ModelFile = "open.inp";
@@ -375,7 +375,7 @@ TEST_F(SelectProjectTest, BrowsingInSaveAsModeAndCancellingLeavesTheOpenModel)
     browser.Picture1->grab();
     QTest::mouseClick(browser.CANCEL, Qt::LeftButton);
     EXPECT_EQ(core::CurrentModel.Title, "編集中");
-    EXPECT_EQ(core::ViewNodeCount, 0);
+    EXPECT_EQ(core::OpenModelView.NodeCount, 0);
     EXPECT_EQ(core::DrawFlags, flags);
     EXPECT_EQ(core::ProjectFolder, "b.kor/");
     EXPECT_EQ(core::ModelFile, "open.inp");
@@ -397,11 +397,11 @@ TEST_F(SelectProjectTest, TheThumbnailPainterGetsTheBrowsersDataAndChangesNothin
             view.Vvkei = 2.5;
             // The painter is handed the thumbnail's data: nothing of the
             // open model's drawing is put aside for it.
-            EXPECT_EQ(core::ViewNodeCount, 3);
+            EXPECT_EQ(core::OpenModelView.NodeCount, 3);
             EXPECT_EQ(core::DrawFlags, 4);
         });
     core::CurrentModel.Title = "編集中";
-    core::ViewNodeCount = 3;
+    core::OpenModelView.NodeCount = 3;
     core::DrawFlags = 4;
     core::ProjectFolder = "a.kor/";
     core::ModelFile = "m1.inp";
@@ -417,7 +417,7 @@ TEST_F(SelectProjectTest, TheThumbnailPainterGetsTheBrowsersDataAndChangesNothin
         EXPECT_EQ(browser.Picture1->View.Vvkei, 2.5);
     }
     ui::RegisterThumbnailPainter(previous);
-    EXPECT_EQ(core::ViewNodeCount, 3);
+    EXPECT_EQ(core::OpenModelView.NodeCount, 3);
     EXPECT_EQ(core::DrawFlags, 4);
     EXPECT_EQ(core::CurrentModel.Title, "編集中");
 }

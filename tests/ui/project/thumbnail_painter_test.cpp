@@ -38,11 +38,11 @@ public:
         opener = drawing::ViewOpener;
         flags = core::DrawFlags;
         device = OnPage() ? -1 : 0;
-        nodeCount = core::ViewNodeCount;
-        elementCount = core::ViewElementCount;
-        firstElement = core::ViewElements.size() > 1 ? core::ViewElements[1].Elem : -1;
-        line4 = drawing::ModelDisplayLines[4];
-        rangeMode = drawing::DisplayRangeMode;
+        nodeCount = core::OpenModelView.NodeCount;
+        elementCount = core::OpenModelView.ElementCount;
+        firstElement = core::OpenModelView.Elements.size() > 1 ? core::OpenModelView.Elements[1].Elem : -1;
+        line4 = drawing::DisplayInMemory.Model[4];
+        rangeMode = drawing::DisplayInMemory.RangeMode;
     }
     void Line(double x1, double y1, double x2, double y2, drawing::Colour colour) override
     {
@@ -84,53 +84,53 @@ class ThumbnailPainterTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        core::ViewNodes.assign(1, core::ViewNodeRec{});
-        core::ViewNodes.resize(3);
-        core::ViewNodes[1].Node = 7;
-        core::ViewNodes[2].Node = 20;  // the open model has a node 20 too, at entry 2
-        core::ViewNodeCount = 2;
-        core::ViewElements.assign(2, core::ViewElementRec{});
-        core::ViewElements[1].Elem = 5;
-        core::ViewElementCount = 1;
+        core::OpenModelView.Nodes.assign(1, core::ViewNodeRec{});
+        core::OpenModelView.Nodes.resize(3);
+        core::OpenModelView.Nodes[1].Node = 7;
+        core::OpenModelView.Nodes[2].Node = 20;  // the open model has a node 20 too, at entry 2
+        core::OpenModelView.NodeCount = 2;
+        core::OpenModelView.Elements.assign(2, core::ViewElementRec{});
+        core::OpenModelView.Elements[1].Elem = 5;
+        core::OpenModelView.ElementCount = 1;
         core::DrawFlags = 1;
         drawing::ViewOpener = "DesListS";
-        drawing::ModelDisplayLines[4] = "要素,2dot,実線,&H0000FF,ON";
-        drawing::DisplayRangeMode = "0";
-        drawing::DisplayRangeMin = {1, 2};
-        drawing::DisplayRangeMax = {3, 4};
+        drawing::DisplayInMemory.Model[4] = "要素,2dot,実線,&H0000FF,ON";
+        drawing::DisplayInMemory.RangeMode = "0";
+        drawing::DisplayInMemory.RangeMin = {1, 2};
+        drawing::DisplayInMemory.RangeMax = {3, 4};
         openView.NodeInDisplayRange.assign(drawing::kMaxNodeNumber + 1, false);
         openView.NodeInDisplayRange[7] = true;
         openView.Styles.ElemNumberCircled = 1;
     }
     void TearDown() override
     {
-        core::ViewNodes.assign(1, core::ViewNodeRec{});
-        core::ViewNodeCount = 0;
-        core::ViewElements.assign(1, core::ViewElementRec{});
-        core::ViewElementCount = 0;
+        core::OpenModelView.Nodes.assign(1, core::ViewNodeRec{});
+        core::OpenModelView.NodeCount = 0;
+        core::OpenModelView.Elements.assign(1, core::ViewElementRec{});
+        core::OpenModelView.ElementCount = 0;
         core::DrawFlags = 0;
         drawing::ViewOpener.clear();
-        drawing::ModelDisplayLines = {};
-        drawing::DisplayRangeMode = "1";
-        drawing::DisplayRangeMin = {-drawing::kSingleMax, -drawing::kSingleMax};
-        drawing::DisplayRangeMax = {drawing::kSingleMax, drawing::kSingleMax};
+        drawing::DisplayInMemory.Model = {};
+        drawing::DisplayInMemory.RangeMode = "1";
+        drawing::DisplayInMemory.RangeMin = {-drawing::kSingleMax, -drawing::kSingleMax};
+        drawing::DisplayInMemory.RangeMax = {drawing::kSingleMax, drawing::kSingleMax};
         openView.Styles.ElemNumberCircled = 0;
     }
     void ExpectOpenModelStateBack()
     {
-        EXPECT_EQ(core::ViewNodeCount, 2);
-        ASSERT_EQ(core::ViewNodes.size(), 3u);
-        EXPECT_EQ(core::ViewNodes[1].Node, 7);
+        EXPECT_EQ(core::OpenModelView.NodeCount, 2);
+        ASSERT_EQ(core::OpenModelView.Nodes.size(), 3u);
+        EXPECT_EQ(core::OpenModelView.Nodes[1].Node, 7);
         EXPECT_EQ(core::FindNodeIndex(core::OpenModelView, 20), 2);
-        EXPECT_EQ(core::ViewElementCount, 1);
-        ASSERT_EQ(core::ViewElements.size(), 2u);
-        EXPECT_EQ(core::ViewElements[1].Elem, 5);
+        EXPECT_EQ(core::OpenModelView.ElementCount, 1);
+        ASSERT_EQ(core::OpenModelView.Elements.size(), 2u);
+        EXPECT_EQ(core::OpenModelView.Elements[1].Elem, 5);
         EXPECT_EQ(core::DrawFlags, 1);
         EXPECT_EQ(drawing::ViewOpener, "DesListS");
-        EXPECT_EQ(drawing::ModelDisplayLines[4], "要素,2dot,実線,&H0000FF,ON");
-        EXPECT_EQ(drawing::DisplayRangeMode, "0");
-        EXPECT_EQ(drawing::DisplayRangeMin[1], 2);
-        EXPECT_EQ(drawing::DisplayRangeMax[0], 3);
+        EXPECT_EQ(drawing::DisplayInMemory.Model[4], "要素,2dot,実線,&H0000FF,ON");
+        EXPECT_EQ(drawing::DisplayInMemory.RangeMode, "0");
+        EXPECT_EQ(drawing::DisplayInMemory.RangeMin[1], 2);
+        EXPECT_EQ(drawing::DisplayInMemory.RangeMax[0], 3);
         EXPECT_TRUE(openView.NodeInDisplayRange[7]);
         EXPECT_FALSE(openView.NodeInDisplayRange[10]);
         EXPECT_EQ(openView.Styles.ElemNumberCircled, 1);
@@ -244,11 +244,10 @@ bool SameOps(const std::vector<drawing::RecordingSurface::Op>& a, const std::vec
 std::vector<drawing::RecordingSurface::Op> OpenModelPicture(drawing::ViewFormVars& view)
 {
     drawing::RecordingSurface s(4000, 3000, "ModelWall");
-    drawing::ModelDrawingData model = drawing::OpenModelDrawing();
+    drawing::ModelDrawingData model = drawing::OpenModelDrawing(12);
     model.Opener = "frmInputMenu";
-    model.Flags = 12;
     int type = 0;
-    drawing::DrawModelData(view, s, model, core::DrawnModelOf(core::CurrentModel), type, 0, 0, 0);
+    drawing::DrawModelData(view, s, model, core::ModelUnitsOf(core::CurrentModel), type, 0, 0, 0);
     return s.ops;
 }
 
@@ -256,16 +255,16 @@ TEST_F(ThumbnailPainterTest, AThumbnailOfAnotherModelLeavesTheOpenModelsRecordsA
 {
     // The open model: the beam, in the program's default model lines.
     const project::ThumbnailData beam = Beam();
-    core::ViewNodes = beam.Nodes;
-    core::ViewNodeCount = beam.NodeCount;
-    core::ViewElements = beam.Elements;
-    core::ViewElementCount = beam.ElementCount;
+    core::OpenModelView.Nodes = beam.Nodes;
+    core::OpenModelView.NodeCount = beam.NodeCount;
+    core::OpenModelView.Elements = beam.Elements;
+    core::OpenModelView.ElementCount = beam.ElementCount;
     const project::ThumbnailDisplay display = project::SetThumbnailDisplay();
-    for (std::size_t i = 0; i < drawing::ModelDisplayLines.size() && i < display.ModelDisplayLines.size(); ++i)
-        drawing::ModelDisplayLines[i] = display.ModelDisplayLines[i];
-    drawing::DisplayRangeMode = "1";
-    drawing::DisplayRangeMin = {-drawing::kSingleMax, -drawing::kSingleMax};
-    drawing::DisplayRangeMax = {drawing::kSingleMax, drawing::kSingleMax};
+    for (std::size_t i = 0; i < drawing::DisplayInMemory.Model.size() && i < display.ModelDisplayLines.size(); ++i)
+        drawing::DisplayInMemory.Model[i] = display.ModelDisplayLines[i];
+    drawing::DisplayInMemory.RangeMode = "1";
+    drawing::DisplayInMemory.RangeMin = {-drawing::kSingleMax, -drawing::kSingleMax};
+    drawing::DisplayInMemory.RangeMax = {drawing::kSingleMax, drawing::kSingleMax};
     drawing::ViewFormVars before{"Model"};
     const auto picture = OpenModelPicture(before);
 
@@ -277,9 +276,9 @@ TEST_F(ThumbnailPainterTest, AThumbnailOfAnotherModelLeavesTheOpenModelsRecordsA
 
     // The open model's records are the beam's, looked up where they were,
     // and it draws as before, line for line.
-    ASSERT_EQ(core::ViewNodeCount, 3);
-    ASSERT_EQ(core::ViewElementCount, 2);
-    EXPECT_EQ(core::ViewNodes[3].Node, 3);
+    ASSERT_EQ(core::OpenModelView.NodeCount, 3);
+    ASSERT_EQ(core::OpenModelView.ElementCount, 2);
+    EXPECT_EQ(core::OpenModelView.Nodes[3].Node, 3);
     EXPECT_EQ(core::FindNodeIndex(core::OpenModelView, 2), 2);
     EXPECT_EQ(core::FindElementIndex(core::OpenModelView, 2), 2);
     drawing::ViewFormVars after{"Model"};

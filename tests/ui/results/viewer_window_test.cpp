@@ -280,9 +280,10 @@ TEST_F(ViewerWindowTest, TheStatusTextClearsOnAKeyPress)
 class FakePrintWindows : public ui::PrintWindows {
 public:
     void ShowPrinterSettings() override { shown.push_back("settings"); }
-    void ShowPrintPreview() override
+    bool ShowPrintPreview() override
     {
         shown.push_back("preview " + core::GetSettingIni("KOR", "PrnText", "PrintFlag", ""));
+        return false;
     }
     void ShowCsvExport() override { shown.push_back("csv"); }
     std::vector<std::string> shown;

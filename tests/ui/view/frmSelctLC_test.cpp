@@ -52,6 +52,7 @@ struct DialogFixture {
         dialog->ShowPreview = [this, d = dialog.get()] {
             previews.push_back({core::GetSettingIni("KOR", "PrnText", "PrintFlag", "(none)"),
                                 ReadBytes(Work() / "SelctLC.Txt"), core::PrintOrientation, d->isVisible()});
+            return false;
         };
         return dialog;
     }
@@ -650,6 +651,7 @@ TEST(SelectLoadCaseConfirm, TheRealPreviewReadsTheSelectionAndDeletesItAsItClose
         read = preview.Selection.Selected(1, 3) && preview.Selection.Selected(3, 3) && !preview.Selection.Selected(2, 3);
         QTimer::singleShot(0, &preview, [&preview] { preview.reject(); });
         preview.exec();
+        return preview.ClosedForCancelledBuild();
     };
     QTest::mouseClick(d->OK, Qt::LeftButton);
     EXPECT_TRUE(read);
@@ -693,6 +695,7 @@ TEST(SelectLoadCaseConfirm, APreviewCancelledInItsBuildBringsTheChoiceBack)
         });
         user.start();
         preview.exec();
+        return preview.ClosedForCancelledBuild();
     };
     QTest::mouseClick(d->OK, Qt::LeftButton);
     QApplication::processEvents();

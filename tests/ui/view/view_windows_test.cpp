@@ -36,10 +36,11 @@ public:
 class FakePrintWindows : public ui::PrintWindows {
 public:
     void ShowPrinterSettings() override {}
-    void ShowPrintPreview() override
+    bool ShowPrintPreview() override
     {
         ++previews;
         printFlag = core::GetSettingIni("KOR", "PrnText", "PrintFlag", "");
+        return false;
     }
     void ShowCsvExport() override {}
     int previews = 0;

@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 
 #include "analysis/results/output_units.h"
+#include "core/model.h"
 #include "core/settings.h"
 #include "design/rc/rc_conditions.h"
 #include "platform/numtext.h"
@@ -204,8 +205,14 @@ void DesColCondRC::Load()
     PlaceTwips(cmdOK, right - kButtonWidth - kMargin - kButtonWidth, buttonTop, kButtonWidth, kButtonHeight);
     SetClientTwips(this, width, buttonTop + kButtonHeight + kMargin);
 
-    const QString force = QString::fromStdString(analysis::ToOutputUnitLabel("(t)"));
-    const QString moment = QString::fromStdString(analysis::ToOutputUnitLabel("(t･m)"));
+    // The captions of the analysed model's output unit.
+    const core::AnalysisModelRec& analysed = core::CurrentModel;
+    const auto caption = [&analysed](const char* label) {
+        return QString::fromStdString(
+            analysis::ToOutputUnitLabel(label, analysed.OutputUnits, analysed.SmallForceUnit));
+    };
+    const QString force = caption("(t)");
+    const QString moment = caption("(t･m)");
     for (int i = 0; i < 7; ++i) Label3[i]->setText(i < 3 ? force : moment);
 
     const auto put = [this](int field, int k) { Text1[field]->setText(QString::fromStdString(BufAt(k))); };

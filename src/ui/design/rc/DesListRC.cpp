@@ -187,7 +187,9 @@ void DesListRC::SetColumns()
     FlexGrid& grid = Grid();
     const int icol = m_design.RcCond.ICOL;
     grid.setCols(RcMemberGridColumns(icol));
-    grid.setFormatString(Q(RcMemberGridFormat(icol, analysis::ToOutputUnitLabel("(t)"))));
+    const std::string force =
+        analysis::ToOutputUnitLabel("(t)", core::CurrentModel.OutputUnits, core::CurrentModel.SmallForceUnit);
+    grid.setFormatString(Q(RcMemberGridFormat(icol, force)));
 }
 
 void DesListRC::ReadWorkFile()
@@ -753,7 +755,7 @@ bool DesListRC::SetMouseData(const std::vector<int>& ModelDat)
 {
     bool result = false;
     korvel::Guarded(this, [&] {
-        if (core::ViewElements.size() <= 1) return;
+        if (core::OpenModelView.Elements.size() <= 1) return;
         FlexGrid& grid = Grid();
         for (std::size_t i = 1; i < ModelDat.size(); ++i) {
             const int r = RcRowOfElement(GridTexts(), ModelDat[i]);

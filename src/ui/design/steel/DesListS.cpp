@@ -637,7 +637,7 @@ bool DesListS::SetMouseData(const std::vector<int>& ModelDat)
 {
     bool taken = false;
     Guarded(this, [&] {
-        if (core::ViewElementCount <= 0) return;
+        if (core::OpenModelView.ElementCount <= 0) return;
         FlexGrid& grid = Grid();
         for (std::size_t i = 1; i < ModelDat.size(); ++i) {
             const int row = RowOfElement(ModelDat[i]);

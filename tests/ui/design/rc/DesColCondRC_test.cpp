@@ -72,7 +72,7 @@ TEST_F(DesColCondRCTest, ColumnWithMechanismStatesShowsTheWholeRow)
     EXPECT_EQ(d.Text1[9]->text(), QStringLiteral("47.5"));
     EXPECT_EQ(d.Text1[10]->text(), QStringLiteral("46.5"));
     EXPECT_EQ(d.Text1[11]->text(), QStringLiteral("48.5"));
-    EXPECT_EQ(d.Label3[0]->text(), QString::fromStdString(korvel::analysis::ToOutputUnitLabel("(t)")));
+    EXPECT_EQ(d.Label3[0]->text(), QStringLiteral("(t)    "));
     SaveGrab(d, "DesColCondRC_column.png");
 
     Click(d.cmdOK);
@@ -217,7 +217,7 @@ TEST_F(DesColCondRCTest, CancelAndCloseBoxLeaveTheRowAndAnswerNothing)
 
 TEST_F(DesColCondRCTest, SiUnitCaptions)
 {
-    core::OutputUnitSystem = 1;
+    core::CurrentModel.OutputUnits = 1;
     StoreRow("14", Column14());
     DesColCondRC d(opener, TestRc.RcCond);
     for (int i = 0; i < 3; ++i) EXPECT_EQ(d.Label3[i]->text(), QStringLiteral("(kN)   ")) << i;

@@ -134,7 +134,11 @@ struct Viewer : korvel::analysis::ResultTextViewer {
 struct Printing : ui::PrintWindows {
     std::vector<std::string> flags;
     void ShowPrinterSettings() override {}
-    void ShowPrintPreview() override { flags.push_back(PrintFlag()); }
+    bool ShowPrintPreview() override
+    {
+        flags.push_back(PrintFlag());
+        return false;
+    }
     void ShowCsvExport() override {}
 };
 
@@ -176,9 +180,8 @@ protected:
         core::ModelFile = "m.inp";
         core::WorkFolder = (m_dir / "WK").string() + "/";
         core::CurrentModel = core::AnalysisModelRec{};
-        core::OutputUnitSystem = 0;
-        core::ViewElements.assign(1, core::ViewElementRec{});
-        core::ViewElementCount = 0;
+        core::OpenModelView.Elements.assign(1, core::ViewElementRec{});
+        core::OpenModelView.ElementCount = 0;
         core::DrawFlags = 0;
         core::SetActiveInputForm(nullptr);
         korvel::drawing::PickFromDesignList = 0;
@@ -212,8 +215,7 @@ protected:
         core::WorkFolder = m_saved[5];
         core::CurrentModel = m_savedModel;
         core::InvalidateLookupIndexes();
-        core::OutputUnitSystem = 0;
-        core::ViewElements.assign(1, core::ViewElementRec{});
+        core::OpenModelView.Elements.assign(1, core::ViewElementRec{});
         core::DrawFlags = 0;
         core::SetActiveInputForm(nullptr);
         korvel::drawing::PickFromDesignList = 0;
@@ -419,7 +421,7 @@ TEST_F(DesListRCTest, TenOrNineteenColumnsCaptionedByTheFormatStringWithTheForce
         Frame();
         ZeroForces();
         TestRc.RcCond.ICOL = static_cast<std::int16_t>(c.icol);
-        core::OutputUnitSystem = static_cast<std::int16_t>(c.units);
+        core::CurrentModel.OutputUnits = static_cast<std::int16_t>(c.units);
         Open();
         ASSERT_EQ(Grid().Cols(), c.columns) << c.icol;
         EXPECT_EQ(Grid().Rows(), 4);
@@ -710,8 +712,8 @@ TEST_F(DesListRCTest, PicksMarkRunOrOpenOneDialogPerElement)
     ZeroForces();
     Open();
     EXPECT_FALSE(list->SetMouseData({0, 10}));  // nothing drawn
-    core::ViewElements.assign(5, core::ViewElementRec{});
-    core::ViewElementCount = 4;
+    core::OpenModelView.Elements.assign(5, core::ViewElementRec{});
+    core::OpenModelView.ElementCount = 4;
     for (int r = 1; r <= 4; ++r) Grid().setTextMatrix(r, 1, "");
     // Rows are found by their element numbers; 99 heads no row.
     EXPECT_TRUE(list->SetMouseData({0, 10, 20, 30, 99}));

@@ -58,7 +58,6 @@ protected:
         core::SettingsFolder = m_dir.string() + "/";
         core::CurrentModel.LoadCaseCount = 4;
         core::CurrentModel.OutputUnits = 0;
-        core::OutputUnitSystem = 0;
         TestRc = design::rc::RcDesign{};
     }
     void TearDown() override
@@ -67,7 +66,6 @@ protected:
         core::SettingsFolder = m_savedSettings;
         core::CurrentModel.LoadCaseCount = 0;
         core::CurrentModel.OutputUnits = 0;
-        core::OutputUnitSystem = 0;
         TestRc = design::rc::RcDesign{};
         fs::remove_all(m_dir);
     }

@@ -147,7 +147,7 @@ protected:
         viewerReg = std::make_unique<core::ScopedRegistration<korvel::analysis::ResultTextViewer>>(
             korvel::analysis::RegisterResultTextViewer, &viewer);
         drawing::PickFromDesignList = 0;
-        core::ViewElementCount = 3;
+        core::OpenModelView.ElementCount = 3;
         // The list is opened on an analysed model, as the wizard opens it.
         vouched = std::make_unique<korvel::testsupport::VouchedResults>(m_dir / "model");
         Model(3);
@@ -163,7 +163,7 @@ protected:
         drawingReg.reset();
         window.reset();
         core::SetActiveInputForm(nullptr);
-        core::ViewElementCount = 0;
+        core::OpenModelView.ElementCount = 0;
         drawing::PickFromDesignList = 0;
         core::CurrentModel = m_savedModel;
         core::InvalidateLookupIndexes();
@@ -495,7 +495,7 @@ TEST_F(SteelList, TheEditLineBringsTheTypingBoxUpOnlyWhereItShould)
 TEST_F(SteelList, ARightClickOnALabelSelectsTheRowForCopyAndPaste)
 {
     Model(9);
-    core::ViewElementCount = 9;
+    core::OpenModelView.ElementCount = 9;
     DesListS& l = OpenList();
     ASSERT_EQ(Grid().Rows(), 10);
     for (int c = 1; c <= 40; ++c) SetCell(5, c, "v" + std::to_string(c));
@@ -703,7 +703,7 @@ TEST_F(SteelList, APickForTheConditionsOpensEachRowsDialogInTurn)
 TEST_F(SteelList, APickWithoutDrawnElementsChangesNothing)
 {
     DesListS& l = OpenList();
-    core::ViewElementCount = 0;
+    core::OpenModelView.ElementCount = 0;
     const std::vector<std::string> before = RowTexts(2);
     EXPECT_FALSE(l.SetMouseData({0, 20}));
     EXPECT_EQ(RowTexts(2), before);
@@ -830,7 +830,7 @@ TEST_F(SteelList, ACellNoNumberCanHoldStopsTheRunBeforeAnythingIsWritten)
 TEST_F(SteelList, APickForTheConditionsReachesARowScrolledOutOfView)
 {
     Model(40);
-    core::ViewElementCount = 40;
+    core::OpenModelView.ElementCount = 40;
     DesListS& l = OpenList();
     Grid().scrollTo(Grid().gridModel()->index(40, 1));
     ASSERT_FALSE(Grid().RowIsVisible(1));

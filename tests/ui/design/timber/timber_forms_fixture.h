@@ -43,11 +43,7 @@ using korvel::testsupport::ReadBytes;
 // afresh.
 inline timber::WoodDesignRec TestWood;
 
-inline void WriteBytes(const fs::path& file, const std::string& bytes)
-{
-    std::ofstream out(file, std::ios::binary);
-    out << bytes;
-}
+using korvel::testsupport::WriteBytes;
 
 // Types the text into whatever control has the focus, one key at a time.
 inline void Type(const QString& text)

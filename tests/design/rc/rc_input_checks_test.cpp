@@ -1,7 +1,7 @@
 // The member input checks: one case per check, each failing with exactly its
 // own message and detail, the first failing check winning, and the edge
 // values that pass.
-#include "design/rc/rc_member_checks.h"
+#include "design/rc/rc_input_checks.h"
 
 #include <gtest/gtest.h>
 
@@ -66,7 +66,7 @@ void ExpectChecks(const Case (&cases)[N])
         RcMemberRec r = GoodRow();
         t.change(c, r);
         RcMemberWork w;
-        const auto e = CheckRcInputs(w, korvel::core::DesignedModelOf(korvel::core::CurrentModel), c, r);
+        const auto e = CheckRcInputs(w, korvel::core::ModelUnitsOf(korvel::core::CurrentModel), c, r);
         if (t.check == 0) {
             EXPECT_FALSE(e.has_value()) << (e ? e->message + " " + e->detail : "");
             continue;
@@ -189,7 +189,7 @@ TEST(RcMemberChecks, SiDetailsShowTheConvertedValues)
     RcMemberRec r = GoodRow();
     r.YIELD1[2] = -19.6133;  // kN·m
     RcMemberWork w;
-    const auto e = CheckRcInputs(w, korvel::core::DesignedModelOf(korvel::core::CurrentModel), c, r);
+    const auto e = CheckRcInputs(w, korvel::core::ModelUnitsOf(korvel::core::CurrentModel), c, r);
     korvel::core::CurrentModel.OutputUnits = 0;
     ASSERT_TRUE(e.has_value());
     EXPECT_EQ(e->check, 45);
@@ -255,7 +255,7 @@ TEST(RcMemberChecks, TheLimitHoldsForTheConvertedSiValues)
     c.FCCA = 10000;  // N/mm2: 10000 × 100 / 9.80665 kg/cm2
     c.SLABY = 295;
     RcMemberWork w;
-    auto e = CheckRcInputs(w, korvel::core::DesignedModelOf(korvel::core::CurrentModel), c, GoodRow());
+    auto e = CheckRcInputs(w, korvel::core::ModelUnitsOf(korvel::core::CurrentModel), c, GoodRow());
     ASSERT_TRUE(e.has_value());
     EXPECT_EQ(e->check, 51);
     EXPECT_EQ(e->detail, "FCCA = 101971.621297793");
@@ -263,7 +263,7 @@ TEST(RcMemberChecks, TheLimitHoldsForTheConvertedSiValues)
     c.FCCA = 21;
     RcMemberRec r = GoodRow();
     r.AxialCorrection = 980000;
-    e = CheckRcInputs(w, korvel::core::DesignedModelOf(korvel::core::CurrentModel), c, r);
+    e = CheckRcInputs(w, korvel::core::ModelUnitsOf(korvel::core::CurrentModel), c, r);
     korvel::core::CurrentModel.OutputUnits = 0;
     EXPECT_FALSE(e.has_value()) << (e ? e->detail : "");
 }

@@ -21,7 +21,7 @@ struct RcInputError {
 // Sets up the work (SetUpRcMemberWork) and runs the checks; nullopt when the
 // member may be designed.
 // The work takes the units of `model`.
-std::optional<RcInputError> CheckRcInputs(RcMemberWork& work, const core::DesignedModel& model, const RcCondRec& cond,
+std::optional<RcInputError> CheckRcInputs(RcMemberWork& work, const core::ModelUnits& model, const RcCondRec& cond,
                                           const RcMemberRec& row);
 
 }  // namespace korvel::design::rc

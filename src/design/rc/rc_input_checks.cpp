@@ -1,4 +1,4 @@
-#include "design/rc/rc_member_checks.h"
+#include "design/rc/rc_input_checks.h"
 
 #include <cmath>
 
@@ -93,7 +93,7 @@ std::optional<Named> FirstValueBeyondLimit(const RcMemberWork& w) {
 
 }  // namespace
 
-std::optional<RcInputError> CheckRcInputs(RcMemberWork& w, const core::DesignedModel& model, const RcCondRec& cond,
+std::optional<RcInputError> CheckRcInputs(RcMemberWork& w, const core::ModelUnits& model, const RcCondRec& cond,
                                           const RcMemberRec& row) {
     RcCondRec c = cond;
     if (c.IKAA == 0) c.IKAA = 1;

@@ -1,6 +1,6 @@
 // A member of the run: a failed check gives exactly one error block and no
 // design; a member that passes runs its bending sequence on its design forces.
-#include "design/rc/rc_member_check.h"
+#include "design/rc/rc_member_run.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include "rc_test_support.h"
 
 // The test files of a program are compiled together: this file's names stay in its own namespace.
-namespace rc_member_check_test {
+namespace rc_member_run_test {
 
 using namespace korvel::design::rc;
 using rctest::TestRc;
@@ -58,7 +58,7 @@ TEST(RcMemberCheck, FailedCheckAppendsOneErrorBlockAndDesignsNothing)
     RcMemberRec r = Row();
     r.DD = 12;  // 2 x cover 6
     TestRc.RcRatio.assign(4, 0.0);
-    EXPECT_FALSE(CheckRcMember(listing.string(), korvel::core::DesignedModelOf(korvel::core::CurrentModel), Cond(), r, 2, TestRc.RcRatio, drivers));
+    EXPECT_FALSE(CheckRcMember(listing.string(), korvel::core::ModelUnitsOf(korvel::core::CurrentModel), Cond(), r, 2, TestRc.RcRatio, drivers));
     const std::string expected =
         "marker\r\n" + rctest::ErrorBlock("70000", "梁せいまたはかぶり厚が不正です.", "DD = 12  2*ZHARII = 12");
     EXPECT_EQ(ReadBytes(listing), expected);
@@ -75,7 +75,7 @@ TEST(RcMemberCheck, PassingMemberRunsTheGirderDriverOnItsDesignForces)
     RcBendingDrivers drivers;
     drivers.Girder = [&](RcMemberWork& w) { moments.push_back(w.DesignForces[w.StressKind][kMI]); };
     RcMemberWork work;
-    EXPECT_TRUE(CheckRcMember(listing.string(), korvel::core::DesignedModelOf(korvel::core::CurrentModel), Cond(), Row(), 1, TestRc.RcRatio, drivers, &work));
+    EXPECT_TRUE(CheckRcMember(listing.string(), korvel::core::ModelUnitsOf(korvel::core::CurrentModel), Cond(), Row(), 1, TestRc.RcRatio, drivers, &work));
     EXPECT_FALSE(fs::exists(listing));
     // Long-term 3; seismic 10 at the nodes: 13 and -7.
     EXPECT_EQ(moments, (std::vector<double>{3, 13, -7}));
@@ -98,7 +98,7 @@ TEST(RcMemberCheck, AxialForceBeyondReasonEndsTheColumnWithTheErrorBlock)
     column.DD = 60;
     column.AxialCorrection = 1e300;
     TestRc.RcRatio.assign(4, 0.0);
-    EXPECT_FALSE(CheckRcMember(listing.string(), korvel::core::DesignedModelOf(korvel::core::CurrentModel), cond, column, 2, TestRc.RcRatio));
+    EXPECT_FALSE(CheckRcMember(listing.string(), korvel::core::ModelUnitsOf(korvel::core::CurrentModel), cond, column, 2, TestRc.RcRatio));
     EXPECT_EQ(ReadBytes(listing), rctest::ErrorBlock("70000", "数値でないか、絶対値が100000以上です.", "N(下) L = 1E+300"));
     EXPECT_EQ(TestRc.RcRatio[2], RcRatioFailed);
 
@@ -106,7 +106,7 @@ TEST(RcMemberCheck, AxialForceBeyondReasonEndsTheColumnWithTheErrorBlock)
     cond.RunMark = 0;
     column.AxialCorrection = 99999.99;
     RcMemberWork work;
-    EXPECT_TRUE(CheckRcMember(listing.string(), korvel::core::DesignedModelOf(korvel::core::CurrentModel), cond, column, 2, TestRc.RcRatio, StandardRcBendingDrivers(), &work));
+    EXPECT_TRUE(CheckRcMember(listing.string(), korvel::core::ModelUnitsOf(korvel::core::CurrentModel), cond, column, 2, TestRc.RcRatio, StandardRcBendingDrivers(), &work));
     EXPECT_FALSE(fs::exists(listing));
     // The head takes the long-term N alone: with n·fc <= ft each face needs
     // (N / fc - B·D) / (2 n) = (99999990 / 70 - 3600) / 30 cm2.
@@ -115,4 +115,4 @@ TEST(RcMemberCheck, AxialForceBeyondReasonEndsTheColumnWithTheErrorBlock)
     TestRc.RcRatio.clear();
 }
 
-}  // namespace rc_member_check_test
+}  // namespace rc_member_run_test

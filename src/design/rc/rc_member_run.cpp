@@ -1,4 +1,4 @@
-#include "design/rc/rc_member_check.h"
+#include "design/rc/rc_member_run.h"
 
 #include "design/common/listing_file.h"
 #include "design/rc/rc_bar_counts.h"
@@ -50,7 +50,7 @@ void MarkFailed(const RcCondRec& cond, int rowIndex, std::vector<double>& ratio)
 
 }  // namespace
 
-bool CheckRcMember(const std::string& listingPath, const core::DesignedModel& model, const RcCondRec& cond,
+bool CheckRcMember(const std::string& listingPath, const core::ModelUnits& model, const RcCondRec& cond,
                    const RcMemberRec& row, int rowIndex,
                    std::vector<double>& ratio, const RcBendingDrivers& drivers, RcMemberWork* workOut) {
     RcMemberWork work;

@@ -1,6 +1,6 @@
-// What a design run takes of the analysed model: its units, its counts and
-// its analysis type, as one value handed to the design engines; and the
-// lookups the engines make in the analysed model they are handed.
+// The lookups the design engines make in the analysed model they are
+// handed: the positions of nodes, sections and rigid-zone types by number,
+// and the section card of an element.
 #pragma once
 
 #include <algorithm>
@@ -9,36 +9,6 @@
 #include "core/model.h"
 
 namespace korvel::core {
-
-struct DesignedModel {
-    std::int16_t AnalysisType = 0;  // 1 plane frame, 2 with same-displacement groups, 3 plane grid
-    int LoadCaseCount = 0;
-    int ElementCount = 0;
-    std::int16_t InputUnits = 0;   // 0 engineering, 1 SI
-    std::int16_t OutputUnits = 0;  // 0 engineering, 1 SI
-    double UnitFactor = 9.80665;   // kN per t
-    std::int16_t SmallForceUnit = 0;
-
-    bool operator==(const DesignedModel&) const = default;
-};
-
-inline DesignedModel DesignedModelOf(const AnalysisModelRec& model) {
-    return {model.AnalysisType, model.LoadCaseCount, model.ElementCount, model.InputUnits,
-            model.OutputUnits,  model.UnitFactor,    model.SmallForceUnit};
-}
-
-// A value in t or t·m in the output unit of the designed model: ×1 (t),
-// ×1000 (kg), ×F (kN), ×F×1000 (N); 0 for an output unit system other than
-// 0 and 1.
-inline double OutputForceOf(const DesignedModel& model, double value) {
-    const bool small = model.SmallForceUnit != 0;
-    switch (model.OutputUnits) {
-    case 0: return small ? value * 1000.0 : value;
-    // The product with the unit factor first, then the thousand.
-    case 1: return small ? (value * model.UnitFactor) * 1000.0 : value * model.UnitFactor;
-    default: return 0.0;
-    }
-}
 
 // The position (1..count) of the first node, section or rigid-zone type of
 // `model` with the number, 0 when there is none.

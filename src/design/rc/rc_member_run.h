@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "design/rc/rc_bending.h"
-#include "design/rc/rc_member_checks.h"
+#include "design/rc/rc_input_checks.h"
 #include "design/rc/rc_ratio.h"
 
 namespace korvel::design::rc {
@@ -22,7 +22,7 @@ namespace korvel::design::rc {
 // handed back. A member of such a run that ends with an error block gets
 // RcRatioFailed there. `ratio` grows to hold rowIndex. Returns whether the
 // member was designed. A failed write of the listing raises KorvelError 75.
-bool CheckRcMember(const std::string& listingPath, const core::DesignedModel& model, const RcCondRec& cond,
+bool CheckRcMember(const std::string& listingPath, const core::ModelUnits& model, const RcCondRec& cond,
                    const RcMemberRec& row, int rowIndex,
                    std::vector<double>& ratio, const RcBendingDrivers& drivers = StandardRcBendingDrivers(),
                    RcMemberWork* workOut = nullptr);
