@@ -136,6 +136,101 @@ MeasuredError RefineWithChange(const core::AnalysisModelRec& model, const std::v
     });
 }
 
+// What RefineSolution made of the one-case frame's solution (exact, or with
+// its free unknowns scaled by 1 + spoil) with a correction solver whose k-th
+// correction is sizes[k] (0 past the last) of the largest translation, at
+// node 3's X.
+struct Sequenced {
+    MeasuredError measured;
+    CaseMatrix solved;     // D as given
+    CaseMatrix refined;    // D as RefineSolution left it
+    CaseMatrix unrefined;  // what it handed out as D before its first correction
+    int solves = 0;
+};
+
+Sequenced RefineWithSizes(double spoil, const std::vector<double>& sizes)
+{
+    const core::AnalysisModelRec model = Frame(1);
+    const int n = 3 * model.NodeCount;
+    const EquilibriumResidual residual(model);
+    const ExtendedFactors factors(model);
+    CaseMatrix loads;
+    residual.Form(CaseMatrix(1, n), loads);
+    Sequenced out;
+    factors.Solve(loads, out.solved);
+    const std::vector<bool> free = FreeUnknowns(model, LeftOutTurns(model));
+    double largest = 0.0;
+    for (int e = 1; e <= n; ++e) {
+        if (free[static_cast<std::size_t>(e)]) out.solved(1, e) *= 1.0 + spoil;
+        if (e % 3 != 0) largest = std::max(largest, std::fabs(out.solved(1, e)));
+    }
+    out.refined = out.solved;
+    out.measured = RefineSolution(
+        model, residual, free, out.refined,
+        [&](const CaseMatrix& r, CaseMatrix& correction) {
+            correction = CaseMatrix(r.Cases(), n);
+            const std::size_t k = static_cast<std::size_t>(out.solves++);
+            correction(1, 7) = k < sizes.size() ? sizes[k] * largest : 0.0;
+        },
+        &out.unrefined);
+    return out;
+}
+
+// The largest relative change of D from `from` to `to`.
+double Moved(const CaseMatrix& from, const CaseMatrix& to)
+{
+    double largest = 0.0, moved = 0.0;
+    for (int e = 1; e <= from.Equations(); ++e) {
+        largest = std::max(largest, std::fabs(from(1, e)));
+        moved = std::max(moved, std::fabs(to(1, e) - from(1, e)));
+    }
+    return moved / largest;
+}
+
+TEST(SolutionRefinement, ASmallFirstCorrectionIsLeftOutWhereTheNextHalvesIt)
+{
+    // Sound factors: the first bounds the error, and the results stay as solved.
+    const Sequenced r = RefineWithSizes(0.0, {1e-10, 4e-11});
+    EXPECT_EQ(r.solves, 2);
+    EXPECT_EQ(r.measured.corrections, 0);
+    EXPECT_NEAR(r.measured.error, 2e-10, 1e-15);
+    EXPECT_EQ(r.measured.position, 3);
+    EXPECT_EQ(r.measured.direction, 1);
+    EXPECT_EQ(Moved(r.solved, r.refined), 0.0);
+    EXPECT_EQ(r.unrefined.Size(), 0u);
+}
+
+TEST(SolutionRefinement, ASmallFirstCorrectionOfTheValuesLastDigitsIsNoiseThoughTheNextDoesNotHalve)
+{
+    // Above the rounding level, within the values' own last digits.
+    const Sequenced r = RefineWithSizes(1e-9, {5e-13, 4e-13});
+    EXPECT_EQ(r.solves, 2);
+    EXPECT_EQ(r.measured.corrections, 0);
+    EXPECT_NEAR(r.measured.error, 2e-12, 1e-17);
+    EXPECT_EQ(Moved(r.solved, r.refined), 0.0);
+    EXPECT_EQ(r.unrefined.Size(), 0u);
+}
+
+TEST(SolutionRefinement, ASmallFirstCorrectionOfASolutionOffItsFloorIsAddedWhereTheNextDoesNotHalve)
+{
+    // Not sound: the refinement goes on from the corrected values, until the
+    // corrections reach the rounding of the values ...
+    const Sequenced on = RefineWithSizes(1e-9, {1e-10, 8e-11, 1e-16});
+    EXPECT_EQ(on.solves, 3);
+    EXPECT_EQ(on.measured.corrections, 2);
+    EXPECT_LE(on.measured.error, 1e-13);
+    EXPECT_NEAR(Moved(on.solved, on.refined), 1.8e-10, 1e-15);
+    ASSERT_EQ(on.unrefined.Size(), on.solved.Size());
+    EXPECT_EQ(Moved(on.solved, on.unrefined), 0.0);
+    // ... or no longer shrink: the factors do not reach what remains.
+    const Sequenced stuck = RefineWithSizes(1e-9, {1e-10, 8e-11, 7.9e-11});
+    EXPECT_EQ(stuck.solves, 3);
+    EXPECT_EQ(stuck.measured.corrections, 2);
+    EXPECT_TRUE(std::isinf(stuck.measured.error));
+    ASSERT_EQ(stuck.unrefined.Size(), stuck.solved.Size());
+    EXPECT_EQ(Moved(stuck.solved, stuck.unrefined), 0.0);
+}
+
 TEST(SolutionRefinement, ACorrectionThatDoesNotGoAwayIsPlacedAtTheFirstEquationOfItsLargestChange)
 {
     const core::AnalysisModelRec model = Frame(2);

@@ -9,15 +9,12 @@
 #include "analysis/groups/group_equations.h"
 #include "analysis/groups/group_stages.h"
 #include "analysis/groups/grouped_solution.h"
+#include "analysis/paged/back_stage.h"
 #include "analysis/paged/paged_files.h"
-#include "analysis/paged/paged_records.h"
-#include "analysis/paged/stiff_file.h"
-#include "analysis/paged/stiff_rows.h"
 #include "analysis/shared/accuracy.h"
 #include "analysis/shared/analysis_run.h"
 #include "analysis/shared/case_matrix.h"
 #include "analysis/shared/left_out_turns.h"
-#include "analysis/shared/scratch_files.h"
 #include "analysis/shared/solution_refinement.h"
 #include "core/model.h"
 #include "platform/error.h"
@@ -29,12 +26,9 @@ void DBACK_B(AnalysisRun& run, PagedFactors& LastPagedFactors)
     try {
         const core::AnalysisModelRec& model = run.Model();
         const int NN = model.NodeCount;
-        const int NLC = ReadFt008LoadCaseCount(run);
-        int S = 0;
-        {
-            PagedNumberReader ft009("FT009");
-            S = ReadBandSlots(ft009, 2);
-        }
+        BackStage stage(run, 2);
+        const int NLC = stage.Cases();
+        const int S = stage.Slots();
 
         std::vector<int> group(static_cast<std::size_t>(NN) + 1, 0);
         int NG = 0;
@@ -60,12 +54,7 @@ void DBACK_B(AnalysisRun& run, PagedFactors& LastPagedFactors)
         }
 
         const int rows = 2 * NN;
-        const std::vector<SakuinEntry> index = ReadSakuinRows(rows);
-
-        StiffReader stiff;
-        const std::function<void(int, std::vector<double>&)> rowOf = [&](int i, std::vector<double>& row) {
-            ReadStiffRow(stiff, index, i, L, row);
-        };
+        const std::function<void(int, std::vector<double>&)>& rowOf = stage.Rows(rows, L);
         CaseMatrix displacements = SubstituteGroupedBack(NN, S, NG, group, u, rowOf);
         // The structure found stable: the solution is measured, and refined
         // with the rows of STIFF read back and the group equations as
@@ -73,11 +62,7 @@ void DBACK_B(AnalysisRun& run, PagedFactors& LastPagedFactors)
         const PagedFactors& factors = LastPagedFactors;
         if (run.StructureFoundStable && static_cast<int>(factors.rows.size()) == rows && factors.groups.Size() == NG) {
             const std::vector<int> anchors = HeldGroupAnchors(model, group, NG);
-            std::vector<bool> free = FreeUnknowns(model, LeftOutTurnsOf(run, model));
-            for (int p = 1; p <= NN; ++p) {
-                const int g = group[static_cast<std::size_t>(p)];
-                free[static_cast<std::size_t>(3 * p - 2)] = g != 0 && anchors[static_cast<std::size_t>(g)] == 0;
-            }
+            const std::vector<bool> free = GroupedFreeUnknowns(model, LeftOutTurnsOf(run, model), group, anchors);
             RefineAndTake(
                 run, model, free, displacements, [&](const CaseMatrix& r, CaseMatrix& correction) {
                     const int NLC = r.Cases();
@@ -98,13 +83,7 @@ void DBACK_B(AnalysisRun& run, PagedFactors& LastPagedFactors)
                                                        WithRightHandSides(rowOf, S + 3 + 2 * S + NG, NLC, b));
                 });
         }
-        LastPagedFactors = {};
-        stiff.Close();
-        DeleteWorkFile("SAKUIN");
-        DeleteWorkFile("STIFF");
-
-        WriteDisplacementFile(displacements);
-        DeleteWorkFile("FT013");
+        stage.Finish(LastPagedFactors, displacements);
     } catch (const std::exception& e) {
         run.SetStageError("DBACK_B", e.what());
     }

@@ -12,10 +12,9 @@
 #include "analysis/groups/group_equations.h"
 #include "analysis/groups/group_stages.h"
 #include "analysis/groups/grouped_solution.h"
+#include "analysis/paged/forward_stage.h"
 #include "analysis/paged/paged_files.h"
-#include "analysis/paged/paged_records.h"
 #include "analysis/paged/paged_stages.h"
-#include "analysis/paged/stiff_file.h"
 #include "analysis/shared/accuracy.h"
 #include "analysis/shared/analysis_run.h"
 #include "analysis/shared/case_matrix.h"
@@ -31,15 +30,11 @@ void DFORWARB(AnalysisRun& run, PagedFactors& LastPagedFactors)
     const core::AnalysisModelRec& model = run.Model();
     std::optional<std::string> unstable;
     try {
-        const int NLC = model.LoadCaseCount;
-        run.FtLoadCaseCount = NLC;
+        ForwardStage stage(run, 2);
+        const int NLC = stage.Cases();
         const int NN = model.NodeCount;
-        if (NLC < 0) throw KorvelError("荷重ケース数(" + NumberText(NLC) + ")が正しくありません");
-
-        PagedNumberReader ft009("FT009");
-        const int S = ReadBandSlots(ft009, 2);
+        const int S = stage.Slots();
         const int W = 2 * S;
-        CheckBandSlots(S);
 
         std::vector<int> numbers(static_cast<std::size_t>(NN) + 1, 0);
         int NG = 0;
@@ -53,25 +48,12 @@ void DFORWARB(AnalysisRun& run, PagedFactors& LastPagedFactors)
                               "、上限 " + NumberText(MaxPagedGroupDofs) + "）");
         }
         const std::vector<int> anchors = HeldGroupAnchors(model, numbers, NG);
-        const int L = S + 3 + W + NG + NLC;
 
-        const std::vector<int> counts = ReadRecordCounts(NN);
-
-        // STIFF and SAKUIN start empty; SAKUIN stays empty when a node equation fails.
-        PagedTextWriter("SAKUIN").Close();
-        StiffWriter stiff;
-        std::vector<SakuinEntry> index;
-        index.reserve(static_cast<std::size_t>(2 * NN));
-
-        LastPagedFactors = {};
+        stage.BeginRows(S + 3 + W + NG + NLC, LastPagedFactors);
         GroupBand band(S, anchors, NLC, run.StructureFoundStable);
-        unstable = EliminateGroupedForward(
-            run, model, band, counts, numbers, [&](PagedRecord& record) { ReadPagedRecord(ft009, record, NN, NLC); },
-            [&](const std::vector<double>& row) { index.push_back(stiff.WriteRow(row.data(), L)); },
-            &LastPagedFactors.rows);
-        stiff.Close();
+        unstable = stage.EndRows(EliminateGroupedForward(run, model, band, stage.Counts(), numbers, stage.Records(),
+                                                         stage.Rows(), &LastPagedFactors.rows));
         if (!unstable) {
-            WriteSakuin(index);
             DenseMatrix G = band.GroupMatrix();
             CaseMatrix B = band.GroupLoads();
             try {

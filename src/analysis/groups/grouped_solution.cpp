@@ -16,6 +16,7 @@
 #include "analysis/groups/group_stages.h"
 #include "analysis/paged/paged_band.h"
 #include "analysis/paged/paged_elimination.h"
+#include "analysis/paged/paged_setup.h"
 #include "analysis/paged/paged_stages.h"
 #include "analysis/paged/row_solve.h"
 #include "analysis/paged/stiff_rows.h"
@@ -46,50 +47,30 @@ std::optional<std::string> EliminateGroupedForward(const AnalysisRun& run, const
     // A group pivot of magnitude GroupPivotLimit or less is zero (unless the
     // structure was found stable).
     const double XPivotLimit = std::nextafter(GroupPivotLimit, 1.0);
-    const bool stable = run.StructureFoundStable;
-    const std::vector<bool> leftOut = stable ? LeftOutTurnsOf(run, model) : std::vector<bool>();
-    const std::vector<bool> loaded = stable ? LoadedTurns(model, leftOut) : std::vector<bool>();
-    const int NN = model.NodeCount;
-    PagedRecord record;
-    std::vector<double> row;
-    for (int p = 1; p <= NN; ++p) {
-        for (int r = 0; r < counts[static_cast<std::size_t>(p)]; ++r) {
-            next(record);
-            band.Assemble(record);
+    const TurnsLeftOut turns(run, model);
+    const int perNode = band.PerNode();
+    const auto place = [&](int p) {
+        const core::NodeRec& node = model.Nodes[static_cast<std::size_t>(p)];
+        return band.Place(p, node.CodeV, node.CodeR, node.CodeU, numbers[static_cast<std::size_t>(p)]);
+    };
+    const auto reduce = [&](int p, int c, int d) -> std::optional<std::string> {
+        // The node's direction: 1 X, 2 V, 3 θ.
+        const int direction = d + 3 - perNode;
+        const auto e = static_cast<std::size_t>(3 * p - 3 + direction);
+        if (direction == 1) {
+            // The X of a single-node group, judged as its group equation would be.
+            const PivotOutcome outcome = band.Reduce(c, false, XPivotLimit, turns.Out(e));
+            if (outcome == PivotOutcome::Unstable) return StoreyInstabilityText(numbers[static_cast<std::size_t>(p)]);
+            if (outcome == PivotOutcome::Lost) return LostStoreyPivotText(numbers[static_cast<std::size_t>(p)]);
+        } else {
+            const PivotOutcome outcome =
+                band.Reduce(c, direction == 3, run.PivotTolerance, turns.Out(e), turns.Loaded(e));
+            if (outcome == PivotOutcome::Unstable) return InstabilityText(model, c, p, direction);
+            if (outcome == PivotOutcome::Lost) return LostPivotText(model, p, direction);
         }
-        int k = band.FindSlot(p);
-        if (k == 0) {
-            // No element and no spring reaches the node: it has no stiffness at
-            // all, and its fixed directions are all that can hold it (as without
-            // groups).
-            const core::NodeRec& node = model.Nodes[static_cast<std::size_t>(p)];
-            k = band.Place(p, node.CodeV, node.CodeR, node.CodeU, numbers[static_cast<std::size_t>(p)]);
-        }
-        const int perNode = band.PerNode();
-        for (int d = 1; d <= perNode; ++d) {
-            const int c = perNode * (k - 1) + d;
-            // The node's direction: 1 X, 2 V, 3 θ.
-            const int direction = d + 3 - perNode;
-            const auto e = static_cast<std::size_t>(3 * p - 3 + direction);
-            const bool out = stable && leftOut[e];
-            if (direction == 1) {
-                // The X of a single-node group, judged as its group equation would be.
-                const PivotOutcome outcome = band.Reduce(c, false, XPivotLimit, out);
-                if (outcome == PivotOutcome::Unstable) return StoreyInstabilityText(numbers[static_cast<std::size_t>(p)]);
-                if (outcome == PivotOutcome::Lost) return LostStoreyPivotText(numbers[static_cast<std::size_t>(p)]);
-            } else {
-                const PivotOutcome outcome = band.Reduce(c, direction == 3, run.PivotTolerance, out, out && loaded[e]);
-                if (outcome == PivotOutcome::Unstable) return InstabilityText(model, c, p, direction);
-                if (outcome == PivotOutcome::Lost) return LostPivotText(model, p, direction);
-            }
-            if (reductions != nullptr) reductions->push_back(band.LastReduction());
-            band.FillRow(c, p, d, row);
-            band.ClearEquation(c);
-            put(row);
-        }
-        band.EmptySlot(k);
-    }
-    return std::nullopt;
+        return std::nullopt;
+    };
+    return EliminateNodeSteps(band, model.NodeCount, perNode, counts, next, place, reduce, put, reductions);
 }
 
 CaseMatrix SubstituteGroupedBack(int nodeCount, int slots, int groupCount, const std::vector<int>& numbers,
@@ -138,6 +119,17 @@ CaseMatrix SubstituteGroupedBack(int nodeCount, int slots, int groupCount, const
         }
     }
     return displacements;
+}
+
+std::vector<bool> GroupedFreeUnknowns(const core::AnalysisModelRec& model, const std::vector<bool>& leftOut,
+                                      const std::vector<int>& numbers, const std::vector<int>& held)
+{
+    std::vector<bool> free = FreeUnknowns(model, leftOut);
+    for (int p = 1; p <= model.NodeCount; ++p) {
+        const int t = numbers[static_cast<std::size_t>(p)];
+        free[static_cast<std::size_t>(3 * p - 2)] = t != 0 && held[static_cast<std::size_t>(t)] == 0;
+    }
+    return free;
 }
 
 namespace {
@@ -281,14 +273,8 @@ std::optional<CaseMatrix> SolveGroupedRows(AnalysisRun& run, const core::Analysi
     }
     const bool stable = run.StructureFoundStable;
     // The residual's X of a node goes to its band X or to its group equation.
-    std::vector<bool> free;
-    if (stable) {
-        free = FreeUnknowns(model, LeftOutTurnsOf(run, model));
-        for (int p = 1; p <= NN; ++p) {
-            const int t = groups.numbers[static_cast<std::size_t>(p)];
-            free[static_cast<std::size_t>(3 * p - 2)] = t != 0 && held[static_cast<std::size_t>(t)] == 0;
-        }
-    }
+    const std::vector<bool> free =
+        stable ? GroupedFreeUnknowns(model, LeftOutTurnsOf(run, model), groups.numbers, held) : std::vector<bool>();
     // Where rounding wipes out a pivot of a structure found stable, the
     // solution starts from nothing with the long double factors and is
     // refined; where even that is of no use, the stages report the pivot.
@@ -380,14 +366,11 @@ void RemoveIfThere(const char* name)
 }
 
 // What the path in memory works on, as DMATRIX sets it up: the solver
-// tables, the steps of the records, the shared numbering, the band and the
-// loads α·F, as FT008 gives them back and (for the residual of a solution
-// of a structure found stable) at full precision.
-struct InMemoryProblem {
-    SolverTables tables;
-    RecordSteps steps;
-    SharedUNumbering groups;
-    bool withGroups = false;
+// tables, the steps of the records, the shared numbering (PagedSetUp), the
+// band and the loads α·F, as FT008 gives them back and (for the residual of
+// a solution of a structure found stable) at full precision.
+struct InMemoryProblem : PagedSetUp {
+    explicit InMemoryProblem(PagedSetUp setUp) : PagedSetUp(std::move(setUp)) {}
     int slots = 0;      // the band in node slots: W = 3·slots
     int cases = 0;      // NLC
     int rowLength = 0;  // L, the length of a reduced row
@@ -400,13 +383,9 @@ struct InMemoryProblem {
 // loads that do not match the model).
 std::optional<InMemoryProblem> SetUpInMemory(AnalysisRun& run, const core::AnalysisModelRec& model)
 {
-    InMemoryProblem p;
-    p.withGroups = model.AnalysisType == 2 && model.SameDispCount > 0;
+    InMemoryProblem p(SetUpPaged(run, model));
     const int NN = model.NodeCount;
     const int NEQ = 3 * NN;
-    p.tables = SetUpSolution(run, model);
-    p.steps = StepsOfRecords(model, p.tables);
-    p.groups = NumberSharedU(model, p.tables);
     p.slots = p.steps.bandNodes;
     CaseMatrix loads = BuildLoadVectors(model, p.tables);
     const int NLC = loads.Cases();
@@ -424,12 +403,7 @@ std::optional<InMemoryProblem> SetUpInMemory(AnalysisRun& run, const core::Analy
         return std::nullopt;
     }
 
-    for (int node = 1; node <= NN; ++node) {
-        const double alpha = FrameFactor(model, {model.Nodes[node].X});
-        for (int lc = 1; lc <= NLC; ++lc) {
-            for (int eq = 3 * node - 2; eq <= 3 * node; ++eq) loads(lc, eq) *= alpha;
-        }
-    }
+    ApplyFrameFactors(model, loads);
     // α·F at full precision for the residual of the solution.
     if (run.StructureFoundStable) p.fullLoads = loads;
     // FT008 as the records and DREAC_C read it back.

@@ -48,6 +48,13 @@ CaseMatrix SubstituteGroupedBack(int nodeCount, int slots, int groupCount, const
                                  const CaseMatrix& u, const std::function<void(int, std::vector<double>&)>& rowOf,
                                  int perNode = 2);
 
+// The unknowns of a grouped solution by equation 3p − 3 + d (entry 0
+// unused): those of FreeUnknowns but for each node's X, which is free where
+// the node carries a shared number (`numbers`, by node position) whose group
+// is not held in X (`held`, by shared number: HeldGroupAnchors).
+std::vector<bool> GroupedFreeUnknowns(const core::AnalysisModelRec& model, const std::vector<bool>& leftOut,
+                                      const std::vector<int>& numbers, const std::vector<int>& held);
+
 // The paged path (DMATRIX, then DFORWARA and DBACK_A, or with
 // same-displacement groups DFORWARB and DBACK_B, then DREAC_C) with FT009,
 // STIFF and the other scratch files kept in memory: leaves FT021, FT022 and

@@ -5,18 +5,14 @@
 #include <functional>
 #include <vector>
 
+#include "analysis/paged/back_stage.h"
 #include "analysis/paged/paged_elimination.h"
-#include "analysis/paged/paged_files.h"
-#include "analysis/paged/paged_records.h"
 #include "analysis/paged/paged_stages.h"
 #include "analysis/paged/row_solve.h"
-#include "analysis/paged/stiff_file.h"
-#include "analysis/paged/stiff_rows.h"
 #include "analysis/shared/accuracy.h"
 #include "analysis/shared/analysis_run.h"
 #include "analysis/shared/case_matrix.h"
 #include "analysis/shared/left_out_turns.h"
-#include "analysis/shared/scratch_files.h"
 #include "analysis/shared/solution_refinement.h"
 #include "core/model.h"
 #include "platform/error.h"
@@ -29,22 +25,14 @@ void DBACK_A(AnalysisRun& run, PagedFactors& LastPagedFactors)
         const core::AnalysisModelRec& model = run.Model();
         const int NN = model.NodeCount;
         const int NEQ = 3 * NN;
-        const int NLC = ReadFt008LoadCaseCount(run);
-        int S = 0;
-        {
-            PagedNumberReader ft009("FT009");
-            S = ReadBandSlots(ft009, 3);
-        }
+        BackStage stage(run, 3);
+        const int NLC = stage.Cases();
+        const int S = stage.Slots();
         const int W = 3 * S;
         const int L = S + 3 + W + NLC;
 
-        const std::vector<SakuinEntry> index = ReadSakuinRows(NEQ);
-
         // X(e, lc) at (e − 1)·NLC + (lc − 1).
-        StiffReader stiff;
-        const std::function<void(int, std::vector<double>&)> rowOf = [&](int i, std::vector<double>& row) {
-            ReadStiffRow(stiff, index, i, L, row);
-        };
+        const std::function<void(int, std::vector<double>&)>& rowOf = stage.Rows(NEQ, L);
         CaseMatrix displacements = ByLoadCase(SubstituteBack(NN, S, NLC, rowOf), NLC, NEQ);
         // The structure found stable: the solution is measured, and refined
         // with the rows of STIFF read back.
@@ -59,12 +47,7 @@ void DBACK_A(AnalysisRun& run, PagedFactors& LastPagedFactors)
                                   NEQ);
                           });
         }
-        LastPagedFactors = {};
-        stiff.Close();
-        DeleteWorkFile("SAKUIN");
-        DeleteWorkFile("STIFF");
-        WriteDisplacementFile(displacements);
-        DeleteWorkFile("FT013");
+        stage.Finish(LastPagedFactors, displacements);
     } catch (const std::exception& e) {
         run.SetStageError("DBACK_A", e.what());
     }

@@ -31,6 +31,15 @@
 
 namespace korvel::analysis {
 
+TurnsLeftOut::TurnsLeftOut(const AnalysisRun& run, const core::AnalysisModelRec& model,
+                           const std::vector<bool>* leftOut)
+    : m_stable(run.StructureFoundStable)
+{
+    if (!m_stable) return;
+    m_out = leftOut != nullptr ? *leftOut : LeftOutTurnsOf(run, model);
+    m_loaded = LoadedTurns(model, m_out);
+}
+
 std::optional<std::string> EliminateForward(const AnalysisRun& run, const core::AnalysisModelRec& model, int slots,
                                             int cases, const std::vector<int>& counts, const RecordSource& next,
                                             const std::function<void(const std::vector<double>&)>& put,
@@ -38,49 +47,28 @@ std::optional<std::string> EliminateForward(const AnalysisRun& run, const core::
                                             const std::vector<bool>* leftOutTurns)
 {
     const int NN = model.NodeCount;
-    const bool stable = run.StructureFoundStable;
-    const std::vector<bool> leftOut =
-        !stable ? std::vector<bool>() : leftOutTurns != nullptr ? *leftOutTurns : LeftOutTurnsOf(run, model);
-    const std::vector<bool> loaded = stable ? LoadedTurns(model, leftOut) : std::vector<bool>();
-    NodeBand band(slots, cases, stable);
-    PagedRecord record;
-    std::vector<double> row;
+    const TurnsLeftOut turns(run, model, leftOutTurns);
+    NodeBand band(slots, cases, run.StructureFoundStable);
     const bool grid = IsGrid(model);
-    for (int p = 1; p <= NN; ++p) {
-        for (int r = 0; r < counts[static_cast<std::size_t>(p)]; ++r) {
-            next(record);
-            band.Assemble(record);
-        }
-        int k = band.FindSlot(p);
-        if (k == 0) {
-            // No element and no spring reaches the node: it has no stiffness at
-            // all, and its fixed directions are all that can hold it (as on the
-            // in-core path).
-            const core::NodeRec& node = model.Nodes[static_cast<std::size_t>(p)];
-            const int codes[3] = {node.CodeU, node.CodeV, node.CodeR};
-            k = band.Place(p, codes);
-        }
-        for (int d = 1; d <= 3; ++d) {
-            const int c = 3 * (k - 1) + d;
-            const bool rotation = d == 3 || (grid && d == 2);
-            PairRole pair = PairRole::None;
-            if (grid && d == 2) pair = PairRole::First;
-            if (grid && d == 3) pair = PairRole::Second;
-            const bool last = p == NN && d == 3;
-            const auto e = static_cast<std::size_t>(3 * p - 3 + d);
-            const bool out = stable && leftOut[e];
-            const PivotOutcome outcome =
-                band.Reduce(c, rotation, pair, last, run.PivotTolerance, out, out && loaded[e]);
-            if (outcome == PivotOutcome::Unstable) return InstabilityText(model, c, p, d);
-            if (outcome == PivotOutcome::Lost) return LostPivotText(model, p, d);
-            if (reductions != nullptr) reductions->push_back(band.LastReduction());
-            band.FillRow(c, p, d, row);
-            band.ClearEquation(c);
-            put(row);
-        }
-        band.EmptySlot(k);
-    }
-    return std::nullopt;
+    const auto place = [&](int p) {
+        const core::NodeRec& node = model.Nodes[static_cast<std::size_t>(p)];
+        const int codes[3] = {node.CodeU, node.CodeV, node.CodeR};
+        return band.Place(p, codes);
+    };
+    const auto reduce = [&](int p, int c, int d) -> std::optional<std::string> {
+        const bool rotation = d == 3 || (grid && d == 2);
+        PairRole pair = PairRole::None;
+        if (grid && d == 2) pair = PairRole::First;
+        if (grid && d == 3) pair = PairRole::Second;
+        const bool last = p == NN && d == 3;
+        const auto e = static_cast<std::size_t>(3 * p - 3 + d);
+        const PivotOutcome outcome =
+            band.Reduce(c, rotation, pair, last, run.PivotTolerance, turns.Out(e), turns.Loaded(e));
+        if (outcome == PivotOutcome::Unstable) return InstabilityText(model, c, p, d);
+        if (outcome == PivotOutcome::Lost) return LostPivotText(model, p, d);
+        return std::nullopt;
+    };
+    return EliminateNodeSteps(band, NN, 3, counts, next, place, reduce, put, reductions);
 }
 
 DoubleValues SubstituteBack(int nodeCount, int slots, int cases,

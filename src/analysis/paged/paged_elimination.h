@@ -21,6 +21,63 @@ namespace korvel::analysis {
 // Hands out the next element or spring record, in the order of FT009.
 using RecordSource = std::function<void(PagedRecord&)>;
 
+// The turns that the forward elimination of a structure found stable leaves
+// out (LeftOutTurnsOf, or `leftOut` where the caller has them), and those of
+// them that loads act on (LoadedTurns); none where the structure was not
+// found stable.
+class TurnsLeftOut {
+public:
+    TurnsLeftOut(const AnalysisRun& run, const core::AnalysisModelRec& model,
+                 const std::vector<bool>* leftOut = nullptr);
+    // Whether the turn of equation e = 3p − 3 + d is left out, and whether
+    // it is left out and loaded.
+    bool Out(std::size_t e) const { return m_stable && m_out[e]; }
+    bool Loaded(std::size_t e) const { return Out(e) && m_loaded[e]; }
+
+private:
+    bool m_stable;
+    std::vector<bool> m_out;
+    std::vector<bool> m_loaded;
+};
+
+// The node steps of a forward elimination in `band` (a NodeBand, or a
+// GroupBand), its node equations `perNode` to a slot: at node step p the
+// counts[p] records that `next` hands out (FT011) are assembled, a node that
+// no element and no spring reaches is put in a slot (`place(p)`, its slot:
+// it has no stiffness at all, and its fixed directions are all that can hold
+// it), and each of its equations c = perNode·(k − 1) + d is reduced
+// (`reduce(p, c, d)`: the instability text of an equation the structure
+// cannot carry, which ends the steps); how it was reduced goes to
+// `reductions` when given, and its row to `put`. Then the node leaves the
+// band.
+template <typename Band, typename Place, typename Reduce>
+std::optional<std::string> EliminateNodeSteps(Band& band, int nodeCount, int perNode, const std::vector<int>& counts,
+                                              const RecordSource& next, const Place& place, const Reduce& reduce,
+                                              const std::function<void(const std::vector<double>&)>& put,
+                                              std::vector<RowReduction>* reductions)
+{
+    PagedRecord record;
+    std::vector<double> row;
+    for (int p = 1; p <= nodeCount; ++p) {
+        for (int r = 0; r < counts[static_cast<std::size_t>(p)]; ++r) {
+            next(record);
+            band.Assemble(record);
+        }
+        int k = band.FindSlot(p);
+        if (k == 0) k = place(p);
+        for (int d = 1; d <= perNode; ++d) {
+            const int c = perNode * (k - 1) + d;
+            if (std::optional<std::string> unstable = reduce(p, c, d)) return unstable;
+            if (reductions != nullptr) reductions->push_back(band.LastReduction());
+            band.FillRow(c, p, d, row);
+            band.ClearEquation(c);
+            put(row);
+        }
+        band.EmptySlot(k);
+    }
+    return std::nullopt;
+}
+
 // The forward elimination of DFORWARA in a band of `slots` node slots:
 // counts[p] records (FT011) are assembled at node step p, then the node's
 // equations are reduced and each reduced row (slot list, position,

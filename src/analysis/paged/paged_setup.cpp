@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "analysis/paged/paged_files.h"
+#include "analysis/paged/paged_setup.h"
 #include "analysis/paged/paged_stages.h"
 #include "analysis/shared/analysis_run.h"
 #include "analysis/shared/frame_factors.h"
@@ -48,26 +49,40 @@ void WriteRecord(PagedTextWriter& out, const core::AnalysisModelRec& model, cons
 
 }  // namespace
 
+PagedSetUp SetUpPaged(AnalysisRun& run, const core::AnalysisModelRec& model)
+{
+    PagedSetUp s;
+    s.tables = SetUpSolution(run, model);
+    s.steps = StepsOfRecords(model, s.tables);
+    s.groups = NumberSharedU(model, s.tables);
+    s.withGroups = model.AnalysisType == 2 && model.SameDispCount > 0;
+    return s;
+}
+
+void ApplyFrameFactors(const core::AnalysisModelRec& model, CaseMatrix& loads)
+{
+    for (int p = 1; p <= model.NodeCount; ++p) {
+        const double alpha = FrameFactor(model, {model.Nodes[p].X});
+        for (int lc = 1; lc <= loads.Cases(); ++lc) {
+            for (int eq = 3 * p - 2; eq <= 3 * p; ++eq) loads(lc, eq) *= alpha;
+        }
+    }
+}
+
 void DMATRIX(AnalysisRun& run)
 {
     try {
         const core::AnalysisModelRec& model = run.Model();
         const int NN = model.NodeCount;
-        const SolverTables tables = SetUpSolution(run, model);
-
-        const RecordSteps steps = StepsOfRecords(model, tables);
-        const SharedUNumbering groups = NumberSharedU(model, tables);
-        const bool withGroups = model.AnalysisType == 2 && model.SameDispCount > 0;
-        const int band = (withGroups ? 2 : 3) * steps.bandNodes;
+        const PagedSetUp setUp = SetUpPaged(run, model);
+        const SolverTables& tables = setUp.tables;
+        const RecordSteps& steps = setUp.steps;
+        const SharedUNumbering& groups = setUp.groups;
+        const int band = (setUp.withGroups ? 2 : 3) * steps.bandNodes;
 
         CaseMatrix loads = BuildLoadVectors(model, tables);
         WriteLoadFile(model, loads);
-        for (int p = 1; p <= NN; ++p) {
-            const double alpha = FrameFactor(model, {model.Nodes[p].X});
-            for (int lc = 1; lc <= loads.Cases(); ++lc) {
-                for (int eq = 3 * p - 2; eq <= 3 * p; ++eq) loads(lc, eq) *= alpha;
-            }
-        }
+        ApplyFrameFactors(model, loads);
 
         PagedTextWriter ft009("FT009");
         PagedTextWriter ft011("FT011");

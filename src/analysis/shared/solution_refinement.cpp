@@ -38,6 +38,9 @@ constexpr double kRoundingLevel = 1e-13;
 // A correction that shrinks to less than this share of the one before is
 // added, and the refinement goes on.
 constexpr double kShrinking = 0.9;
+// A first correction of at most NoCorrectionAbove bounds the error where the
+// next one is at most this share of it: sound factors make it much smaller.
+constexpr double kTrialShrinking = 0.5;
 // A correction this small is what rounding of the values themselves leaves:
 // nothing is gained by going on.
 constexpr double kValueRounding = 1e-15;
@@ -982,6 +985,219 @@ Figure SoftMotionReach(const EquilibriumResidual& residual, const std::vector<bo
     return reach;
 }
 
+// The refinement of a solution D (RefineSolution): the correction at D and
+// its figure, the one added before it, and the rules that stop the
+// refinement, each with the error it states. One loop adds the corrections
+// until a rule stops it. A first correction of at most NoCorrectionAbove is
+// added on trial: where the next one shows that it bounds the error, or that
+// both are noise, it is taken back and D stays as the solve gave it.
+class Refinement {
+public:
+    Refinement(const core::AnalysisModelRec& model, const EquilibriumResidual& residual,
+               const std::vector<bool>& free, CaseMatrix& D, const CorrectionSolver& correct, CaseMatrix* unrefined,
+               const std::vector<bool>* measured)
+        : m_model(model),
+          m_residual(residual),
+          m_free(free),
+          m_D(D),
+          m_correct(correct),
+          m_unrefined(unrefined),
+          m_measure(model, free, measured)
+    {
+    }
+
+    // Each turn asks the rules, in their order, of the correction at D, and
+    // adds it where none stops the refinement.
+    MeasuredError Run()
+    {
+        m_current = Correction();
+        for (;;) {
+            if (m_onTrial) {
+                if (TrialHalves()) return TakenBack(2.0 * m_previous.value);
+                if (Noise(m_previous, m_solved)) return TakenBack(4.0 * std::max(m_previous.value, m_current.value));
+                KeepTrial();
+            }
+            // A correction that is not a number: nothing is left to measure by.
+            if (std::isinf(m_current.value)) return Stated(kInfinity, m_current, m_corrections);
+            const double rate = Rate();
+            if (!(rate <= kShrinking)) return NoLongerShrinking();
+            m_converging = std::max(m_converging, rate);
+            if (Finished()) return Stated(2.0 * m_current.value / (1.0 - rate), m_current, m_corrections);
+            if (BoundedWhereLargest()) return FirstBoundedWhereLargest();
+            AddCorrection();
+        }
+    }
+
+private:
+    // The first correction, not yet added, is small enough to leave D as the
+    // solve gave it.
+    bool SmallFirst() const { return m_corrections == 0 && m_current.value <= NoCorrectionAbove; }
+
+    // The correction over the one added before it (0 for the first).
+    double Rate() const { return m_corrections > 0 ? m_current.value / m_previous.value : 0.0; }
+
+    // Rounding of the values themselves is all the correction shows, or the
+    // corrections ran out; a small first correction is trusted as it is up to
+    // kRoundingLevel.
+    bool Finished() const
+    {
+        return m_current.value <= kValueRounding || m_corrections == kMostCorrections ||
+               (SmallFirst() && m_current.value <= kRoundingLevel);
+    }
+
+    // The next correction after a small first one added on trial shrinks to
+    // kTrialShrinking of it: sound factors, and the first bounds the error.
+    bool TrialHalves() const { return m_current.value <= kTrialShrinking * m_previous.value; }
+
+    // A residual at `at` that rounding alone left, or corrections of the
+    // values' own last digits (`correction`, the one at `at`): the corrections
+    // are that noise.
+    bool Noise(const Figure& correction, const CaseMatrix& at) { return correction.ofLastDigits || AtFloor(at); }
+
+    // No longer shrinking. Where the corrections are noise, they are carried
+    // on at the rate they shrank before; else the factors do not reach what
+    // remains. Corrections that shrank and now slow down give no bound of it:
+    // factors that miss a motion take a smaller and smaller part of what is
+    // left, each step's rate nearer 1 (0.47, 0.5, 0.62, 0.8, 0.93 on a frame 7
+    // off, whose rate taken as the last would have stated 1e-2).
+    MeasuredError NoLongerShrinking()
+    {
+        if (Noise(m_current, m_D)) {
+            return Stated(4.0 * std::max(m_current.value, m_previous.value) / (1.0 - m_converging), m_current,
+                          m_corrections);
+        }
+        return Stated(kInfinity, m_current, m_corrections);
+    }
+
+    // What remains once the first correction is added where the next one of
+    // the load case whose first was the largest shrinks to kCheckedShrinking
+    // of it (ShrinksWhereLargest): at most the sum of those next corrections,
+    // which this bound covers twice over. Only where it is too small to call
+    // for the long double factors, which the checking round of every load case
+    // would not call for either.
+    double CheckedBound() const { return 2.0 * kCheckedShrinking * m_current.value / (1.0 - kCheckedShrinking); }
+
+    // The next correction of the load case whose first was the largest
+    // shrinks to kCheckedShrinking of it, and CheckedBound is small enough.
+    bool BoundedWhereLargest()
+    {
+        return m_corrections == 0 && CheckedBound() <= kTryExtendedAbove && ShrinksWhereLargest();
+    }
+
+    // The first correction bounded where it is largest: a small one bounds
+    // the error and is not added; else it is added to every load case, and
+    // CheckedBound is what remains.
+    MeasuredError FirstBoundedWhereLargest()
+    {
+        if (SmallFirst()) return Stated(2.0 * m_current.value, m_current, 0);
+        Add(m_D, m_delta);
+        return Stated(CheckedBound(), m_current, 1);
+    }
+
+    // The correction m_delta added to D, and the next one made. D as the
+    // solve gave it is kept while a small first correction is on trial, and
+    // handed out as `unrefined` before any other first correction.
+    void AddCorrection()
+    {
+        if (SmallFirst()) {
+            m_onTrial = true;
+            m_solved = m_D;
+        } else if (m_corrections == 0 && m_unrefined != nullptr) {
+            *m_unrefined = m_D;
+        }
+        Add(m_D, m_delta);
+        ++m_corrections;
+        m_previous = m_current;
+        m_current = Correction();
+    }
+
+    // The small first correction taken back: D as the solve gave it, with
+    // `error` stated where the first correction was largest.
+    MeasuredError TakenBack(double error)
+    {
+        m_D = std::move(m_solved);
+        return Stated(error, m_previous, 0);
+    }
+
+    // Not sound: the refinement goes on from the corrected values.
+    void KeepTrial()
+    {
+        m_onTrial = false;
+        if (m_unrefined != nullptr) *m_unrefined = std::move(m_solved);
+        m_solved = CaseMatrix();
+    }
+
+    // The correction at D (m_delta) and its figure.
+    Figure Correction()
+    {
+        m_residual.Form(m_D, m_r);
+        m_correct(m_r, m_delta);
+        return m_measure.Of(m_delta, m_D);
+    }
+
+    // True when the residual of `at` is within what rounding leaves of it,
+    // unknown by unknown (a group's X summed over its nodes).
+    bool AtFloor(const CaseMatrix& at)
+    {
+        if (m_unknowns.empty()) m_unknowns = UnknownsOf(m_model);
+        CaseMatrix rest, floor;
+        m_residual.Form(at, rest, &floor);
+        const int n = rest.Equations();
+        std::vector<double> sum, low;
+        for (int lc = 1; lc <= rest.Cases(); ++lc) {
+            if (!m_measure.Measured(lc)) continue;
+            sum.assign(static_cast<std::size_t>(n) + 1, 0.0);
+            low.assign(static_cast<std::size_t>(n) + 1, 0.0);
+            for (int e = 1; e <= n; ++e) {
+                const int u = m_unknowns[static_cast<std::size_t>(e)];
+                if (u < 0 || !m_free[static_cast<std::size_t>(e)]) continue;
+                sum[static_cast<std::size_t>(u)] += rest(lc, e);
+                low[static_cast<std::size_t>(u)] += floor(lc, e);
+            }
+            for (int u = 0; u <= n; ++u) {
+                if (std::fabs(sum[static_cast<std::size_t>(u)]) > low[static_cast<std::size_t>(u)]) return false;
+            }
+        }
+        return true;
+    }
+
+    // True when the next correction of the load case whose first correction
+    // (m_delta, at D) was the largest shrinks to at most kCheckedShrinking of
+    // it: factors this good make every load case's corrections shrink, and
+    // the others were no larger. False when there is no other load case (the
+    // check of all of them follows).
+    bool ShrinksWhereLargest()
+    {
+        const Figure& largest = m_current;
+        if (m_D.Cases() < 2 || largest.loadCase < 1) return false;
+        const int n = m_D.Equations();
+        CaseMatrix trial(1, n);
+        const std::size_t from = static_cast<std::size_t>(largest.loadCase - 1) * n;
+        for (int e = 0; e < n; ++e) trial.Data()[e] = m_D.Data()[from + e] + m_delta.Data()[from + e];
+        CaseMatrix rest, next;
+        m_residual.FormCases(trial, {largest.loadCase}, rest);
+        m_correct(rest, next);
+        if (next.Cases() != 1 || next.Equations() != n) return false;
+        return m_measure.Of(next, trial).value <= kCheckedShrinking * largest.value;
+    }
+
+    const core::AnalysisModelRec& m_model;
+    const EquilibriumResidual& m_residual;
+    const std::vector<bool>& m_free;
+    CaseMatrix& m_D;
+    const CorrectionSolver& m_correct;
+    CaseMatrix* m_unrefined;
+    const Measure m_measure;
+    std::vector<int> m_unknowns;  // UnknownsOf the model, once AtFloor needs them
+    CaseMatrix m_r, m_delta;      // the residual at D and its correction
+    Figure m_current;             // the figure of m_delta
+    Figure m_previous;            // of the correction added last
+    int m_corrections = 0;        // how many were added
+    double m_converging = 0.0;    // the slowest rate seen while the corrections shrank
+    bool m_onTrial = false;       // the small first correction is added on trial
+    CaseMatrix m_solved;          // D as the solve gave it, while it is
+};
+
 }  // namespace
 
 std::vector<bool> FreeUnknowns(const core::AnalysisModelRec& model, const std::vector<bool>& leftOut)
@@ -1001,131 +1217,7 @@ MeasuredError RefineSolution(const core::AnalysisModelRec& model, const Equilibr
                              const std::vector<bool>& free, CaseMatrix& D, const CorrectionSolver& correct,
                              CaseMatrix* unrefined, const std::vector<bool>* measured)
 {
-    const Measure measure(model, free, measured);
-    std::vector<int> unknowns;
-    CaseMatrix r, delta;
-    // The correction of `at` and its figure.
-    const auto step = [&](const CaseMatrix& at) {
-        residual.Form(at, r);
-        correct(r, delta);
-        return measure.Of(delta, at);
-    };
-    // True when the residual of `at` is within what rounding leaves of it,
-    // unknown by unknown (a group's X summed over its nodes).
-    const auto atFloor = [&](const CaseMatrix& at) {
-        if (unknowns.empty()) unknowns = UnknownsOf(model);
-        CaseMatrix rest, floor;
-        residual.Form(at, rest, &floor);
-        const int n = rest.Equations();
-        std::vector<double> sum, low;
-        for (int lc = 1; lc <= rest.Cases(); ++lc) {
-            if (!measure.Measured(lc)) continue;
-            sum.assign(static_cast<std::size_t>(n) + 1, 0.0);
-            low.assign(static_cast<std::size_t>(n) + 1, 0.0);
-            for (int e = 1; e <= n; ++e) {
-                const int u = unknowns[static_cast<std::size_t>(e)];
-                if (u < 0 || !free[static_cast<std::size_t>(e)]) continue;
-                sum[static_cast<std::size_t>(u)] += rest(lc, e);
-                low[static_cast<std::size_t>(u)] += floor(lc, e);
-            }
-            for (int u = 0; u <= n; ++u) {
-                if (std::fabs(sum[static_cast<std::size_t>(u)]) > low[static_cast<std::size_t>(u)]) return false;
-            }
-        }
-        return true;
-    };
-
-    // True when the next correction of the load case whose first correction
-    // `delta` of D was the largest (`largest`) shrinks to at most
-    // kCheckedShrinking of it: factors this good make every load case's
-    // corrections shrink, and the others were no larger. False when there is
-    // no other load case (the check of all of them follows).
-    const auto shrinksWhereLargest = [&](const CaseMatrix& at, const Figure& largest) {
-        if (at.Cases() < 2 || largest.loadCase < 1) return false;
-        const int n = at.Equations();
-        CaseMatrix trial(1, n);
-        const std::size_t from = static_cast<std::size_t>(largest.loadCase - 1) * n;
-        for (int e = 0; e < n; ++e) trial.Data()[e] = at.Data()[from + e] + delta.Data()[from + e];
-        CaseMatrix rest, next;
-        residual.FormCases(trial, {largest.loadCase}, rest);
-        correct(rest, next);
-        if (next.Cases() != 1 || next.Equations() != n) return false;
-        return measure.Of(next, trial).value <= kCheckedShrinking * largest.value;
-    };
-
-    Figure current = step(D);
-    int corrections = 0;
-    Figure previous;
-    double converging = 0.0;  // the slowest rate seen while the corrections shrank
-    if (current.value <= NoCorrectionAbove) {
-        // Sound factors make the next correction much smaller; only then
-        // does this one bound the error.
-        if (current.value <= kRoundingLevel) return Stated(2.0 * current.value, current, 0);
-        if (shrinksWhereLargest(D, current)) return Stated(2.0 * current.value, current, 0);
-        CaseMatrix trial = D;
-        Add(trial, delta);
-        const Figure next = step(trial);
-        if (next.value <= 0.5 * current.value) return Stated(2.0 * current.value, current, 0);
-        // A residual that rounding alone left, or corrections of the values'
-        // own last digits: the corrections are that noise.
-        if (current.ofLastDigits || atFloor(D)) {
-            return Stated(4.0 * std::max(current.value, next.value), current, 0);
-        }
-        // Not sound: the refinement goes on from the corrected values.
-        if (unrefined != nullptr) *unrefined = std::move(D);
-        D = std::move(trial);
-        corrections = 1;
-        previous = current;
-        current = next;
-    }
-    for (;;) {
-        // A correction that is not a number: nothing is left to measure by.
-        if (std::isinf(current.value)) return Stated(kInfinity, current, corrections);
-        double rate = 0.0;
-        if (corrections > 0) {
-            rate = current.value / previous.value;
-            if (!(rate <= kShrinking)) {
-                // No longer shrinking. Where the residual is what rounding
-                // alone leaves of it, or the corrections are of the values'
-                // own last digits, they are that noise, carried on at the
-                // rate they shrank before; else the factors do not reach what
-                // remains. Corrections that shrank and now slow down give no
-                // bound of it: factors that miss a motion take a smaller and
-                // smaller part of what is left, each step's rate nearer 1
-                // (0.47, 0.5, 0.62, 0.8, 0.93 on a frame 7 off, whose rate
-                // taken as the last would have stated 1e-2).
-                if (current.ofLastDigits || atFloor(D)) {
-                    return Stated(4.0 * std::max(current.value, previous.value) / (1.0 - converging), current,
-                                  corrections);
-                }
-                return Stated(kInfinity, current, corrections);
-            }
-            converging = std::max(converging, rate);
-        }
-        if (current.value <= kValueRounding || corrections == kMostCorrections) {
-            return Stated(2.0 * current.value / (1.0 - rate), current, corrections);
-        }
-        if (corrections == 0) {
-            // The first correction is added to every load case. Where the
-            // next one of the load case whose first was the largest shrinks
-            // to kCheckedShrinking of it, every load case's does (the factors
-            // are the same, and no first correction was larger): what remains
-            // is then at most the sum of those next corrections, which this
-            // bound covers twice over. Only where it is too small to call for
-            // the long double factors, which the checking round of every load
-            // case would not call for either.
-            const double bound = 2.0 * kCheckedShrinking * current.value / (1.0 - kCheckedShrinking);
-            if (bound <= kTryExtendedAbove && shrinksWhereLargest(D, current)) {
-                Add(D, delta);
-                return Stated(bound, current, 1);
-            }
-        }
-        if (corrections == 0 && unrefined != nullptr) *unrefined = D;
-        Add(D, delta);
-        ++corrections;
-        previous = current;
-        current = step(D);
-    }
+    return Refinement(model, residual, free, D, correct, unrefined, measured).Run();
 }
 
 namespace {
