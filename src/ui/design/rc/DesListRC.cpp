@@ -459,6 +459,17 @@ void DesListRC::OK_Click()
         return;
     }
     if (!SaveGridRows({})) return;
+    // The rows the answers leave out belong to this run alone, however it
+    // ends (a question answered キャンセル included).
+    struct ForgetLeftOut {
+        std::vector<OtherSectionMember>& rows;
+        std::vector<OtherMaterialMember>& others;
+        ~ForgetLeftOut()
+        {
+            rows.clear();
+            others.clear();
+        }
+    } forget{m_leftOut, m_otherMaterial};
     // A member is designed with the section the model was analysed with, or
     // left out of the run, as the user chooses.
     const std::vector<OtherSectionMember> others = MembersWithOtherSections(m_design, core::CurrentModel);
@@ -481,15 +492,6 @@ void DesListRC::OK_Click()
                           otherMaterial))
         return;
     m_otherMaterial = WithOtherMaterial(MembersOfOtherMaterial(m_design, core::CurrentModel), otherMaterial);
-    struct ForgetLeftOut {
-        std::vector<OtherSectionMember>& rows;
-        std::vector<OtherMaterialMember>& others;
-        ~ForgetLeftOut()
-        {
-            rows.clear();
-            others.clear();
-        }
-    } forget{m_leftOut, m_otherMaterial};
     const bool ran = RunDesign();
     m_ratiosWithheld = false;
     if (ListingExists()) {
