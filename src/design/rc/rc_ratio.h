@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <vector>
 
 #include "design/rc/rc_design.h"
@@ -23,6 +24,9 @@ inline constexpr double RcRatioFailed = -2;
 // satisfied. (A pw of exactly 2 % would read as the error entry: either way
 // the member is not satisfied.)
 inline bool RcRatioNotSatisfied(double entry) { return entry < 0 && entry != RcRatioFailed; }
+
+// SIG_RC of the analysis work folder.
+std::filesystem::path RcRatioFilePath();
 
 // Mode 0 sizes the design's RcRatio for the elements of its Model, every entry
 // 0, and reads SIG_RC when it exists; the first line that is not a number

@@ -74,7 +74,6 @@ std::string S(const QString& text) { return text.toStdString(); }
 constexpr const char* kListingName = "DSNRC";
 
 bool ListingExists() { return core::FileExists(core::WithTrailingSlash(core::AnalysisWorkFolder) + kListingName); }
-std::string RatioFilePath() { return core::WithTrailingSlash(core::AnalysisWorkFolder) + "SIG_RC"; }
 
 // The list's own Tag as the answer slot of the member parameter dialog.
 class FormTag : public korvel::forms::OpenerTag {
@@ -375,7 +374,7 @@ void DesListRC::ForgetRatiosOfChangedRows()
         forgotten = forgotten || ratio[static_cast<std::size_t>(r)] != 0.0;
         ratio[static_cast<std::size_t>(r)] = 0.0;
     }
-    if (forgotten && core::FileExists(RatioFilePath())) LoadSaveRcRatio(m_design, 1);
+    if (forgotten && core::FileExists(RcRatioFilePath())) LoadSaveRcRatio(m_design, 1);
 }
 
 rc::RcGridTexts DesListRC::GridTexts() const
@@ -547,7 +546,7 @@ void DesListRC::LeaveKeepingEdits(const std::string& tag)
 bool DesListRC::KeepEdits(const std::string& againNote)
 {
     CommitEdit();
-    return m_leave.Keep(m_rowsEdited, [&] { return SaveGridRows(againNote); }, {RcMemberFilePath(), RatioFilePath()},
+    return m_leave.Keep(m_rowsEdited, [&] { return SaveGridRows(againNote); }, {RcMemberFilePath(), RcRatioFilePath()},
                         kCaption);
 }
 
