@@ -12,8 +12,9 @@ namespace korvel::design::rc {
 
 // An entry of RcRatio and SIG_RC: the member's pw in per cent when it was
 // designed to the end and is satisfied; the same negated when its result
-// block states a failure (its long-term shear, its axial capacity, its bar
-// count); 0 when it was not designed. Any entry not above 0 is no ratio of a
+// block states a failure (RcMemberNotSatisfied: its long-term shear, its
+// axial capacity, its main bars beyond two layers a face, a pw above 1.2 %,
+// its bar count); 0 when it was not designed. Any entry not above 0 is no ratio of a
 // satisfied member, so that a reader that knows no more shows none.
 
 // The entry of a member whose check ended with an error block. The member
