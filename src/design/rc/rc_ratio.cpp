@@ -9,14 +9,14 @@
 
 namespace korvel::design::rc {
 
-namespace {
+std::filesystem::path RcRatioFilePath() { return std::filesystem::path(core::AnalysisWorkFolder + "SIG_RC"); }
 
-std::filesystem::path RatioFile() { return std::filesystem::path(core::AnalysisWorkFolder + "SIG_RC"); }
+namespace {
 
 std::vector<double> Load(int elementCount) {
     const int count = elementCount < 0 ? 0 : elementCount;
     std::vector<double> ratio(static_cast<std::size_t>(count) + 1, 0.0);
-    const auto fields = design::ReadRatioFields(RatioFile(), static_cast<std::size_t>(count));
+    const auto fields = design::ReadRatioFields(RcRatioFilePath(), static_cast<std::size_t>(count));
     for (int i = 1; i <= count; ++i) {
         const auto& field = fields[static_cast<std::size_t>(i - 1)];
         if (!field) break;
@@ -31,7 +31,7 @@ void Save(const RcDesign& design) {
     const std::size_t rows = design.RcMembers.empty() ? 0 : design.RcMembers.size() - 1;
     lines.reserve(rows);
     for (std::size_t i = 1; i <= rows; ++i) lines.push_back(numtext::PlainForm(i < ratio.size() ? ratio[i] : 0.0));
-    design::WriteRatioFile(RatioFile(), lines);
+    design::WriteRatioFile(RcRatioFilePath(), lines);
 }
 
 }  // namespace

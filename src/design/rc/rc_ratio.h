@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <vector>
 
 #include "design/rc/rc_design.h"
@@ -11,8 +12,9 @@ namespace korvel::design::rc {
 
 // An entry of RcRatio and SIG_RC: the member's pw in per cent when it was
 // designed to the end and is satisfied; the same negated when its result
-// block states a failure (its long-term shear, its axial capacity, its bar
-// count); 0 when it was not designed. Any entry not above 0 is no ratio of a
+// block states a failure (RcMemberNotSatisfied: its long-term shear, its
+// axial capacity, its main bars beyond two layers a face, a pw above 1.2 %,
+// its bar count); 0 when it was not designed. Any entry not above 0 is no ratio of a
 // satisfied member, so that a reader that knows no more shows none.
 
 // The entry of a member whose check ended with an error block. The member
@@ -23,6 +25,9 @@ inline constexpr double RcRatioFailed = -2;
 // satisfied. (A pw of exactly 2 % would read as the error entry: either way
 // the member is not satisfied.)
 inline bool RcRatioNotSatisfied(double entry) { return entry < 0 && entry != RcRatioFailed; }
+
+// SIG_RC of the analysis work folder.
+std::filesystem::path RcRatioFilePath();
 
 // Mode 0 sizes the design's RcRatio for the elements of its Model, every entry
 // 0, and reads SIG_RC when it exists; the first line that is not a number

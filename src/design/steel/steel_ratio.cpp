@@ -17,8 +17,6 @@ std::filesystem::path SteelRatioFilePath() { return std::filesystem::path(core::
 
 namespace {
 
-std::filesystem::path RatioFile() { return SteelRatioFilePath(); }
-
 void Load(Table2<double>& SteelRatio, int elementCount) {
     const int count = elementCount < 0 ? 0 : elementCount;
     SteelRatio.Resize(4, static_cast<std::size_t>(count) + 1, 0.0);
@@ -29,7 +27,7 @@ void Load(Table2<double>& SteelRatio, int elementCount) {
     if (!core::ListingTablesCurrent(core::WithTrailingSlash(core::AnalysisWorkFolder) + SteelListingFileName)) return;
     // Three fields per element; the reading stops after an element with a field
     // that is not a number.
-    const auto fields = design::ReadRatioFields(RatioFile(), static_cast<std::size_t>(count) * 3);
+    const auto fields = design::ReadRatioFields(SteelRatioFilePath(), static_cast<std::size_t>(count) * 3);
     for (int i = 1; i <= count; ++i) {
         bool failed = false;
         for (int p = 1; p <= 3; ++p) {
@@ -54,7 +52,7 @@ void Save(const SteelDesign& steel) {
             lines.push_back(numtext::PlainForm(v));
         }
     }
-    design::WriteRatioFile(RatioFile(), lines);
+    design::WriteRatioFile(SteelRatioFilePath(), lines);
 }
 
 }  // namespace

@@ -196,6 +196,48 @@ TEST_F(DesignLists, AMemberOfAnotherMaterialGivenASteelSectionIsDesignedOnlyWhen
     EXPECT_EQ(listing.find("   部材番号 5  解析モデルの断面"), std::string::npos) << listing;
 }
 
+// The girder kept as H-300x150x6.5x9 against the model's H-400x200x8x13 and
+// truss member 5 given H-200x100x5.5x8: いいえ to the first question and
+// キャンセル to the second run nothing; はい and いいえ on the next press
+// design the girder with the model's section, not left out by the answer
+// of the run that never started.
+TEST_F(DesignLists, ARunCancelledAtTheOtherMaterialQuestionLeavesNoMemberOutOfTheNext)
+{
+    SteelConditions();
+    const auto typeRows = [](QWidget* list) {
+        FlexGrid& grid = *list->findChild<FlexGrid*>();
+        const QRect cell = grid.visualRect(grid.model()->index(5, steel::ColSkip));
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, cell.center());
+        const char* girder[] = {"300", "150", "6.5", "9"};
+        const char* truss[] = {"200", "100", "5.5", "8"};
+        for (int k = 0; k < 4; ++k) {
+            // The girder's ends and centre alike.
+            for (int p = 0; p < 3; ++p) TypeIntoCell(grid, 3, steel::ColFirstDim + 5 * p + k, girder[k]);
+            TypeIntoCell(grid, 5, steel::ColFirstDim + k, truss[k]);
+        }
+    };
+    // The rows typed and kept on leaving with 終了.
+    Run([&] { m_window->mnuDesignS_Click(); },
+        {{"DesCndnS", "次へ"}, {"DesLdCS", "次へ"}, {"DesListS", "終了", typeRows}});
+
+    m_port.answers.clear();
+    for (const ui::Answer answer : {ui::Answer::No, ui::Answer::Cancel, ui::Answer::Yes, ui::Answer::No})
+        m_port.Queue(answer);
+    const std::size_t before = m_port.messages.size();
+    Run([&] { m_window->mnuDesignS_Click(); },
+        {{"DesCndnS", "次へ"},
+         {"DesLdCS", "次へ"},
+         {"DesListS", "計算実行"},
+         {"DesListS", "計算実行"},
+         {"DesListS", "終了"}});
+    ASSERT_EQ(m_port.messages.size(), before + 4) << MessageTexts();
+    EXPECT_EQ(m_port.messages[before + 1].text.rfind("次の部材は、解析モデルの断面が鋼材ではありません。", 0), 0u);
+    const std::string listing = Work("DSNS");
+    EXPECT_EQ(listing.find("断面が解析モデルの断面と異なるため"), std::string::npos) << listing;
+    EXPECT_NE(listing.find("ELEM    3"), std::string::npos) << listing;
+    EXPECT_NE(listing.find("   部材番号 5  解析モデルの断面 木材 208\r\n"), std::string::npos) << listing;
+}
+
 // The RC list on the same frame runs the two columns; the steel girder and
 // the truss members are named in the listing instead of ending in error
 // blocks of a 0 × 0 section.

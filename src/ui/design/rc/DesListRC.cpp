@@ -74,7 +74,6 @@ std::string S(const QString& text) { return text.toStdString(); }
 constexpr const char* kListingName = "DSNRC";
 
 bool ListingExists() { return core::FileExists(core::WithTrailingSlash(core::AnalysisWorkFolder) + kListingName); }
-std::string RatioFilePath() { return core::WithTrailingSlash(core::AnalysisWorkFolder) + "SIG_RC"; }
 
 // The list's own Tag as the answer slot of the member parameter dialog.
 class FormTag : public korvel::forms::OpenerTag {
@@ -375,7 +374,7 @@ void DesListRC::ForgetRatiosOfChangedRows()
         forgotten = forgotten || ratio[static_cast<std::size_t>(r)] != 0.0;
         ratio[static_cast<std::size_t>(r)] = 0.0;
     }
-    if (forgotten && core::FileExists(RatioFilePath())) LoadSaveRcRatio(m_design, 1);
+    if (forgotten && core::FileExists(RcRatioFilePath())) LoadSaveRcRatio(m_design, 1);
 }
 
 rc::RcGridTexts DesListRC::GridTexts() const
@@ -459,6 +458,17 @@ void DesListRC::OK_Click()
         return;
     }
     if (!SaveGridRows({})) return;
+    // The rows the answers leave out belong to this run alone, however it
+    // ends (a question answered キャンセル included).
+    struct ForgetLeftOut {
+        std::vector<OtherSectionMember>& rows;
+        std::vector<OtherMaterialMember>& others;
+        ~ForgetLeftOut()
+        {
+            rows.clear();
+            others.clear();
+        }
+    } forget{m_leftOut, m_otherMaterial};
     // A member is designed with the section the model was analysed with, or
     // left out of the run, as the user chooses.
     const std::vector<OtherSectionMember> others = MembersWithOtherSections(m_design, core::CurrentModel);
@@ -481,15 +491,6 @@ void DesListRC::OK_Click()
                           otherMaterial))
         return;
     m_otherMaterial = WithOtherMaterial(MembersOfOtherMaterial(m_design, core::CurrentModel), otherMaterial);
-    struct ForgetLeftOut {
-        std::vector<OtherSectionMember>& rows;
-        std::vector<OtherMaterialMember>& others;
-        ~ForgetLeftOut()
-        {
-            rows.clear();
-            others.clear();
-        }
-    } forget{m_leftOut, m_otherMaterial};
     const bool ran = RunDesign();
     m_ratiosWithheld = false;
     if (ListingExists()) {
@@ -545,7 +546,7 @@ void DesListRC::LeaveKeepingEdits(const std::string& tag)
 bool DesListRC::KeepEdits(const std::string& againNote)
 {
     CommitEdit();
-    return m_leave.Keep(m_rowsEdited, [&] { return SaveGridRows(againNote); }, {RcMemberFilePath(), RatioFilePath()},
+    return m_leave.Keep(m_rowsEdited, [&] { return SaveGridRows(againNote); }, {RcMemberFilePath(), RcRatioFilePath()},
                         kCaption);
 }
 

@@ -663,6 +663,17 @@ void DesListS::OK_Click()
     if (!ui::ResultsOfferedForDesign()) return;
     WaitPointer pointer;
     if (!SaveGridRows([&pointer] { pointer.Restore(); }, {})) return;
+    // The rows the answers leave out belong to this run alone, however it
+    // ends (a question answered キャンセル included).
+    struct ForgetLeftOut {
+        std::vector<korvel::design::OtherSectionMember>& rows;
+        std::vector<korvel::design::OtherMaterialMember>& others;
+        ~ForgetLeftOut()
+        {
+            rows.clear();
+            others.clear();
+        }
+    } forget{m_leftOut, m_otherMaterial};
     // A member is designed with the section the model was analysed with, or
     // left out of the run, as the user chooses.
     const std::vector<korvel::design::OtherSectionMember> others = st::MembersWithOtherSections(m_design, core::CurrentModel);
@@ -689,15 +700,6 @@ void DesListS::OK_Click()
     pointer.Resume();
     m_otherMaterial = korvel::design::WithOtherMaterial(st::MembersOfOtherMaterial(m_design, core::CurrentModel),
                                                        otherMaterial);
-    struct ForgetLeftOut {
-        std::vector<korvel::design::OtherSectionMember>& rows;
-        std::vector<korvel::design::OtherMaterialMember>& others;
-        ~ForgetLeftOut()
-        {
-            rows.clear();
-            others.clear();
-        }
-    } forget{m_leftOut, m_otherMaterial};
     RunDesign();
     m_ratiosWithheld = false;
     if (ListingExists()) {

@@ -1222,6 +1222,55 @@ TEST_F(DesListRCTest, ARowWhoseSectionIsNotTheModelsIsNamedBeforeTheRun)
     EXPECT_EQ(port.messages.size(), 3u);
 }
 
+// Row 1 kept at 50 x 50 against the model's 60 x 60, row 3 (an H card in
+// the model) switched on with 40 x 70: いいえ to the first question and
+// キャンセル to the second run nothing; はい to the first and いいえ to the
+// second then design row 1 with the model's section, not left out by the
+// answer of the run that never started.
+TEST_F(DesListRCTest, ARunCancelledAtTheOtherMaterialQuestionLeavesNoRowOutOfTheNext)
+{
+    Frame(3);
+    core::SectionRec steel;
+    steel.Section = 3;
+    steel.Type = 2;
+    steel.P1 = 400;
+    steel.P2 = 200;
+    steel.P3 = 8;
+    steel.P4 = 13;
+    core::CurrentModel.Sections.push_back(steel);
+    core::CurrentModel.SectionCount = 3;
+    core::CurrentModel.Elements[3].Section = 3;
+    core::InvalidateLookupIndexes();
+    ZeroForces();
+    WizardConditions();
+    Open();
+    Grid().setTextMatrix(1, rc::RcColWidth, "50");
+    Grid().setTextMatrix(1, rc::RcColDepth, "50");
+    Grid().setTextMatrix(3, rc::RcColSkip, "実行");
+    Grid().setTextMatrix(3, rc::RcColWidth, "40");
+    Grid().setTextMatrix(3, rc::RcColDepth, "70");
+
+    port.Queue(ui::Answer::No);
+    port.Queue(ui::Answer::Cancel);
+    list->cmdOK->click();
+    Settle();
+    ASSERT_EQ(port.messages.size(), 2u);
+    EXPECT_EQ(port.messages[1].text.rfind("次の部材は、解析モデルの断面がＢｘＤ（鉄筋コンクリート）ではありません。", 0), 0u);
+    EXPECT_FALSE(fs::exists(AN("DSNRC")));
+
+    port.Queue(ui::Answer::Yes);
+    port.Queue(ui::Answer::No);
+    list->cmdOK->click();
+    Settle();
+    ASSERT_EQ(port.messages.size(), 4u);
+    EXPECT_EQ(Cell(1, rc::RcColWidth), "60");
+    const std::string listing = korvel::textfile::Cp932ToUtf8(ReadBytes(AN("DSNRC")));
+    EXPECT_EQ(listing.find("断面が解析モデルの断面と異なるため"), std::string::npos) << listing;
+    EXPECT_NE(listing.find("ELEM   10"), std::string::npos) << listing;
+    EXPECT_NE(listing.find("   部材番号 30  解析モデルの断面 Ｈ形鋼 400x200x8x13"), std::string::npos) << listing;
+    EXPECT_NE(Cell(1, rc::RcColRatio), "エラー");
+}
+
 TEST_F(DesListRCTest, RunStopsAtANumberBeyondItsFieldBeforeAnyWrite)
 {
     Frame(3);
