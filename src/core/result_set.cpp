@@ -90,6 +90,28 @@ std::optional<StampEntries> ReadStamp(const std::string& file)
     return entries;
 }
 
+// The stamp lines of the section tables `tables`: "TABLE " & name & " " &
+// digest each. A name that would not read back as one key is no table of
+// ours and raises KorvelError.
+void AddTableLines(std::vector<std::string>& lines, const std::vector<TableDigest>& tables)
+{
+    for (const TableDigest& table : tables) {
+        if (table.File.empty() || table.File.find_first_of(" \r\n") != std::string::npos)
+            throw KorvelError("断面表の名前を結果に記録できません: " + table.File);
+        lines.push_back(std::string(TableKey) + table.File + " " + DigestText(table.Digest));
+    }
+}
+
+// True when every table the stamp names is as it was read.
+bool TablesAsStamped(const StampEntries& stamp)
+{
+    for (const auto& [key, digest] : stamp) {
+        if (!key.starts_with(TableKey)) continue;
+        if (digest != FileDigest(SettingsFolder + key.substr(TableKey.size()))) return false;
+    }
+    return true;
+}
+
 // The digests of files that have not changed since they were digested are
 // kept: a file is taken for unchanged while its device, inode, length and
 // modification and change times are those it had. A digest is kept only when
@@ -275,12 +297,7 @@ void SealResultSet(const ContentDigest& model, const std::vector<TableDigest>& t
     // held to the same entries when the set is looked at.
     for (const char* name : ResultSetFiles) lines.push_back(name + (" " + DigestText(FileDigest(folder + name))));
     lines.push_back("LISTING " + DigestText(FileDigest(listing)));
-    for (const TableDigest& table : tables) {
-        // A name that would not read back as one key is no table of ours.
-        if (table.File.empty() || table.File.find_first_of(" \r\n") != std::string::npos)
-            throw KorvelError("断面表の名前を結果に記録できません: " + table.File);
-        lines.push_back(std::string(TableKey) + table.File + " " + DigestText(table.Digest));
-    }
+    AddTableLines(lines, tables);
     lines.emplace_back(StampEnd);
     const std::string stamp = folder + ResultStampFileName;
     FileStep("stamp", stamp);
@@ -372,11 +389,7 @@ bool VouchedFor(const StampEntries& stamp, const std::string& folder, const std:
                      [&](const char* name) { return Matches(stamp, name, folder + name); }))
         return false;
     // The section tables the results were computed with are as they were read.
-    for (const auto& [key, digest] : stamp) {
-        if (!key.starts_with(TableKey)) continue;
-        if (digest != FileDigest(SettingsFolder + key.substr(TableKey.size()))) return false;
-    }
-    return true;
+    return TablesAsStamped(stamp);
 }
 
 }  // namespace
@@ -384,11 +397,7 @@ bool VouchedFor(const StampEntries& stamp, const std::string& folder, const std:
 void SealListingTables(const std::string& listing, const std::vector<TableDigest>& tables)
 {
     std::vector<std::string> lines{StampHeading};
-    for (const TableDigest& table : tables) {
-        if (table.File.empty() || table.File.find_first_of(" \r\n") != std::string::npos)
-            throw KorvelError("断面表の名前を結果に記録できません: " + table.File);
-        lines.push_back(std::string(TableKey) + table.File + " " + DigestText(table.Digest));
-    }
+    AddTableLines(lines, tables);
     lines.emplace_back(StampEnd);
     textfile::WriteLinesAtomic(FsPath(listing + ListingTablesSuffix), lines);
 }
@@ -399,12 +408,11 @@ bool ListingTablesCurrent(const std::string& listing)
     std::error_code error;
     if (fs::symlink_status(FsPath(stamp), error).type() == fs::file_type::not_found) return true;
     const std::optional<StampEntries> entries = ReadStamp(stamp);
-    if (!entries) return false;
-    for (const auto& [key, digest] : *entries) {
-        if (!key.starts_with(TableKey)) return false;
-        if (digest != FileDigest(SettingsFolder + key.substr(TableKey.size()))) return false;
-    }
-    return true;
+    // A table stamp names tables only.
+    if (!entries || std::any_of(entries->begin(), entries->end(),
+                                [](const auto& entry) { return !entry.first.starts_with(TableKey); }))
+        return false;
+    return TablesAsStamped(*entries);
 }
 
 bool ResultSetVouchedFor(const std::string& resultFolder, const std::string& listing, const ContentDigest& model)

@@ -10,12 +10,17 @@
 #include <QPrinter>
 #include <QTemporaryFile>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <system_error>
 
+#include "core/fileops.h"
 #include "drawing/qt/qt_draw_surface.h"
+#include "platform/error.h"
 
 namespace korvel::output {
 
@@ -164,6 +169,19 @@ bool PrintDoc::Print(QPrinter& printer, int from, int to, const PageProgress& pr
     return painter.end();
 }
 
+namespace {
+
+// Whether the bytes of a file written and closed have reached the disk.
+bool SyncedToDisk(const QString& file) {
+    const int fd = ::open(file.toStdString().c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool synced = ::fsync(fd) == 0;
+    ::close(fd);
+    return synced;
+}
+
+}  // namespace
+
 bool PrintDoc::WritePdf(const QString& file, int from, int to, const PageProgress& progress) const {
     // A name of its own beside the file, given up again at once: the printer
     // makes the file as it makes any.
@@ -179,12 +197,19 @@ bool PrintDoc::WritePdf(const QString& file, int from, int to, const PageProgres
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(part);
     SetupPrinter(printer);
-    const bool printed = Print(printer, from, to, progress);
+    // The pages reach the disk before they take the file's place, so that
+    // not even a crash of the machine leaves a short file in it.
+    const bool printed = Print(printer, from, to, progress) && SyncedToDisk(part);
     std::error_code error;
     if (printed) std::filesystem::rename(part.toStdString(), target.absoluteFilePath().toStdString(), error);
     if (!printed || error) {
         QFile::remove(part);
         return false;
+    }
+    try {
+        core::SyncFolder(target.absolutePath().toStdString());
+    } catch (const KorvelError&) {
+        // the file stands; only its new name reaching the disk is not waited for
     }
     return true;
 }

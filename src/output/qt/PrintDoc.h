@@ -60,8 +60,9 @@ public:
     // stopped the print (the job is then aborted).
     bool Print(QPrinter& printer, int from, int to, const PageProgress& progress = {}) const;
     // Writes pages from..to as a PDF file: into a new file beside it, which
-    // takes the file's place once every page is in. A write that fails or
-    // that the progress stops leaves the file as it was and nothing beside it.
+    // takes the file's place once every page is in and on the disk. A write
+    // that fails or that the progress stops leaves the file as it was and
+    // nothing beside it.
     bool WritePdf(const QString& file, int from, int to, const PageProgress& progress = {}) const;
 
 private:

@@ -401,9 +401,8 @@ void frmPrnText::BuildPages() {
         // close asked for meanwhile happens now that the build is over.
         if (m_buildCancelled) {
             m_closedForCancelledBuild = !m_doneAfterBuild.has_value();
-            const int result = m_doneAfterBuild.value_or(QDialog::Rejected);
-            m_doneAfterBuild.reset();
-            QTimer::singleShot(0, this, [this, result] { korvel::Guarded(this, [&] { done(result); }); });
+            if (!m_doneAfterBuild) m_doneAfterBuild = QDialog::Rejected;
+            CloseAskedForMeanwhile();
         }
     } else {
         BuildTextPages(m_doc, PrintKind, TextPageSettings::FromPrintSettings());
@@ -437,12 +436,7 @@ bool frmPrnText::MakePageDxf(int page) {
     BuildFigurePages(doc, Selection);
     progress.Finish();
     if (progress.Cancelled()) {
-        // A close asked for meanwhile happens now.
-        if (m_doneAfterBuild) {
-            const int result = *m_doneAfterBuild;
-            m_doneAfterBuild.reset();
-            QTimer::singleShot(0, this, [this, result] { korvel::Guarded(this, [&] { done(result); }); });
-        }
+        CloseAskedForMeanwhile();
         return false;
     }
     return !m_dxfFailed;
@@ -567,10 +561,10 @@ void frmPrnText::Print(int from, int to) {
         const QString suggested = QString::fromStdString((folders::DocumentsFolder() / name).string());
         const std::optional<QString> file = ChoosePdfFile(this, suggested);
         if (!file || file->isEmpty()) return;
-        const bool written =
+        const PrintEnd end =
             RunPrint(QStringLiteral("頁をPDFファイルに書き出しています（%1／%2）"),
                      [&](const PrintDoc::PageProgress& progress) { return m_doc.WritePdf(*file, from, to, progress); });
-        if (!written && !m_printCancelled)
+        if (end == PrintEnd::Failed)
             ui::MsgBox("PDFファイルを書き込めませんでした。\n" + file->toStdString(), ui::Buttons::Ok, "印刷",
                        ui::Icon::Warning);
         return;
@@ -586,7 +580,8 @@ void frmPrnText::Print(int from, int to) {
              [&](const PrintDoc::PageProgress& progress) { return doc.Print(printer, from, to, progress); });
 }
 
-bool frmPrnText::RunPrint(const QString& label, const std::function<bool(const PrintDoc::PageProgress&)>& print) {
+frmPrnText::PrintEnd frmPrnText::RunPrint(const QString& label,
+                                          const std::function<bool(const PrintDoc::PageProgress&)>& print) {
     ui::BusyCursor busy;
     PageBuildProgress progress(this, ProgressAfterMs, ProgressAnswerEveryMs, label);
     m_progress = &progress;
@@ -596,14 +591,16 @@ bool frmPrnText::RunPrint(const QString& label, const std::function<bool(const P
     } forget{m_progress};
     const bool printed = print([&progress](int page, int count) { return progress.Step(page, count); });
     progress.Finish();
-    m_printCancelled = progress.Cancelled();
-    // A close asked for meanwhile happens now.
-    if (m_doneAfterBuild) {
-        const int result = *m_doneAfterBuild;
-        m_doneAfterBuild.reset();
-        QTimer::singleShot(0, this, [this, result] { korvel::Guarded(this, [&] { done(result); }); });
-    }
-    return printed && !m_printCancelled;
+    CloseAskedForMeanwhile();
+    if (progress.Cancelled()) return PrintEnd::Cancelled;
+    return printed ? PrintEnd::Printed : PrintEnd::Failed;
+}
+
+void frmPrnText::CloseAskedForMeanwhile() {
+    if (!m_doneAfterBuild) return;
+    const int result = *m_doneAfterBuild;
+    m_doneAfterBuild.reset();
+    QTimer::singleShot(0, this, [this, result] { korvel::Guarded(this, [&] { done(result); }); });
 }
 
 void frmPrnText::PrintAll() { Print(1, m_doc.PageCount()); }

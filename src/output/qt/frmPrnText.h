@@ -209,9 +209,11 @@ private:
     void ApplyZoom();
     void Print(int from, int to);
     // Runs a print (the page count given to the progress), with the wait
-    // cursor and the progress named by `label`; false when it failed or was
-    // cancelled.
-    bool RunPrint(const QString& label, const std::function<bool(const PrintDoc::PageProgress&)>& print);
+    // cursor and the progress named by `label`.
+    enum class PrintEnd { Printed, Failed, Cancelled };
+    PrintEnd RunPrint(const QString& label, const std::function<bool(const PrintDoc::PageProgress&)>& print);
+    // A close asked for during a build or a print happens now that it is over.
+    void CloseAskedForMeanwhile();
     void Unload();
 
     void ApplyPageSettings(PrintDoc& doc) const;
@@ -223,7 +225,6 @@ private:
     bool m_dxfFailed = false;  // the page DXF drawing being made failed (and said so)
     bool m_buildCancelled = false;
     bool m_closedForCancelledBuild = false;
-    bool m_printCancelled = false;  // the last print was cancelled
     std::optional<int> m_doneAfterBuild;  // a close asked for during the build
     QButtonGroup* m_zoomGroup = nullptr;
     bool m_init = true;
