@@ -170,7 +170,6 @@ void InpTabbedGridTemplate::FillGridFromTab()
     grid.setRedraw(false);
     // Nothing of another tab may stay visible (and be stored under this one).
     ClearDataArea();
-    ForgetFilledCards();
     const std::int32_t rows = std::min<std::int32_t>(m_store.TabRowCount(CurrentTab), grid.Rows() - 1);
     for (std::int32_t i = 1; i <= rows; ++i) RecordToRow(i, i);
     grid.setRedraw(redraw);
@@ -187,7 +186,7 @@ void InpTabbedGridTemplate::ClearDataArea()
         }
     }
     grid.setRedraw(redraw);
-    ForgetFilledRows(grid.FixedRows(), grid.Rows() - 1);
+    ForgetFilledRows();
 }
 
 // --- Storing ------------------------------------------------------------------------------
