@@ -196,17 +196,23 @@ void InpTabbedGridTemplate::MarkChanged()
     m_store.Edited();
 }
 
-bool InpTabbedGridTemplate::GridToTab(bool ClearGrid)
+bool InpTabbedGridTemplate::StoreCheckedRows(bool commit, bool ClearGrid)
 {
-    const bool ok = m_store.GridToTab(
-        CurrentTab, Keyword(), LastDataRow(), [this](int r) { return RowCells(r); },
-        [this](int r) {
-            std::int32_t row = r;
-            return ValidateRow(row);
-        },
-        [this](int r) { return FilledCard(r); });
+    const auto cells = [this](int r) { return RowCells(r); };
+    const auto check = [this](int r) {
+        std::int32_t row = r;
+        return ValidateRow(row);
+    };
+    const auto filled = [this](int r) { return FilledCard(r); };
+    const bool ok = commit ? m_store.CommitTab(CurrentTab, Keyword(), LastDataRow(), cells, check, filled)
+                           : m_store.GridToTab(CurrentTab, Keyword(), LastDataRow(), cells, check, filled);
     if (ok && ClearGrid) ClearDataArea();
     return ok;
+}
+
+bool InpTabbedGridTemplate::GridToTab(bool ClearGrid)
+{
+    return StoreCheckedRows(false, ClearGrid);
 }
 
 bool InpTabbedGridTemplate::CommitTab(bool ClearGrid)
@@ -214,15 +220,7 @@ bool InpTabbedGridTemplate::CommitTab(bool ClearGrid)
     // An edit typed into the edit line is written when it loses the focus.
     if (InputEditBox->hasFocus()) InputGrid[GridIndex]->setFocus();
     if (InputBox->isVisible()) CommitEdit();
-    const bool ok = m_store.CommitTab(
-        CurrentTab, Keyword(), LastDataRow(), [this](int r) { return RowCells(r); },
-        [this](int r) {
-            std::int32_t row = r;
-            return ValidateRow(row);
-        },
-        [this](int r) { return FilledCard(r); });
-    if (ok && ClearGrid) ClearDataArea();
-    return ok;
+    return StoreCheckedRows(true, ClearGrid);
 }
 
 // --- Switching tabs -----------------------------------------------------------------------
