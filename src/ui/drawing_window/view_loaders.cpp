@@ -135,7 +135,7 @@ std::vector<std::size_t> ViewEntriesOfModelElements()
     const std::size_t last =
         std::min(view.Elements.size() - 1, static_cast<std::size_t>(std::max(view.ElementCount, 0)));
     for (std::size_t i = 1; i <= last; ++i) {
-        const int number = core::OpenModelView.Elements[i].Elem;
+        const int number = view.Elements[i].Elem;
         if (number > 0) byNumber.emplace(number, i);
     }
     const int count = std::max(core::CurrentModel.ElementCount, 0);

@@ -514,15 +514,11 @@ void InpGridTemplate::MarkFilledFrom(std::int32_t row, const core::KeywordRecord
     CurrentInputGrid().setRowData(row, static_cast<std::int32_t>(m_filledCards.size()));
 }
 
-void InpGridTemplate::ForgetFilledCards()
-{
-    m_filledCards.clear();
-}
-
-void InpGridTemplate::ForgetFilledRows(std::int32_t first, std::int32_t last)
+void InpGridTemplate::ForgetFilledRows()
 {
     FlexGrid& grid = CurrentInputGrid();
-    for (std::int32_t r = std::max(first, 0); r <= last && r < grid.Rows(); ++r) grid.setRowData(r, 0);
+    for (std::int32_t r = 0; r < grid.Rows(); ++r) grid.setRowData(r, 0);
+    m_filledCards.clear();
 }
 
 const core::KeywordRecord* InpGridTemplate::FilledCard(std::int32_t row) const
@@ -532,11 +528,11 @@ const core::KeywordRecord* InpGridTemplate::FilledCard(std::int32_t row) const
     return &m_filledCards[static_cast<std::size_t>(id) - 1];
 }
 
-core::KeywordRecord InpGridTemplate::WithReadFields(core::KeywordRecord card, std::int32_t row, int firstField) const
+core::KeywordRecord InpGridTemplate::WithReadFields(core::KeywordRecord card, std::int32_t row) const
 {
     const core::KeywordRecord* filled = FilledCard(row);
     if (filled == nullptr) return card;
-    return ui::KeepReadFields(std::move(card), *filled, RowCells(row), firstField);
+    return ui::KeepReadFields(std::move(card), *filled, RowCells(row));
 }
 
 void InpGridTemplate::RenumberRows(std::int32_t first, std::int32_t last)

@@ -151,19 +151,15 @@ protected:
     // where its cells still show them (ui::KeepReadFields). The mark goes
     // with the row when rows are inserted or deleted before it.
     void MarkFilledFrom(std::int32_t row, const korvel::core::KeywordRecord& card);
-    // Forgets every card rows were filled from (the grid is about to be
-    // filled anew; its rows must be unmarked, ForgetFilledRows).
-    void ForgetFilledCards();
-    // Unmarks rows first..last of the current grid.
-    void ForgetFilledRows(std::int32_t first, std::int32_t last);
+    // Unmarks every row of the current grid and forgets the cards they were
+    // filled from (the grid is emptied, to be filled anew).
+    void ForgetFilledRows();
     // The card that row `row` of the current grid was filled from; none for a
     // row filled by typing or inserted.
     const korvel::core::KeywordRecord* FilledCard(std::int32_t row) const;
     // `card`, the row's card as made from its cells, with the fields of the
-    // card the row was filled from where they still show (firstField: the
-    // field of column 1).
-    korvel::core::KeywordRecord WithReadFields(korvel::core::KeywordRecord card, std::int32_t row,
-                                               int firstField = 1) const;
+    // card the row was filled from where they still show.
+    korvel::core::KeywordRecord WithReadFields(korvel::core::KeywordRecord card, std::int32_t row) const;
     // The form shows edits its save would look at (Changed).
     virtual bool ShowsEdits() const { return Changed; }
     // A value has been taken into the grid: whoever shows results looks at

@@ -170,7 +170,6 @@ void InpTabbedGridTemplate::FillGridFromTab()
     grid.setRedraw(false);
     // Nothing of another tab may stay visible (and be stored under this one).
     ClearDataArea();
-    ForgetFilledCards();
     const std::int32_t rows = std::min<std::int32_t>(m_store.TabRowCount(CurrentTab), grid.Rows() - 1);
     for (std::int32_t i = 1; i <= rows; ++i) RecordToRow(i, i);
     grid.setRedraw(redraw);
@@ -187,7 +186,7 @@ void InpTabbedGridTemplate::ClearDataArea()
         }
     }
     grid.setRedraw(redraw);
-    ForgetFilledRows(grid.FixedRows(), grid.Rows() - 1);
+    ForgetFilledRows();
 }
 
 // --- Storing ------------------------------------------------------------------------------
@@ -197,17 +196,23 @@ void InpTabbedGridTemplate::MarkChanged()
     m_store.Edited();
 }
 
-bool InpTabbedGridTemplate::GridToTab(bool ClearGrid)
+bool InpTabbedGridTemplate::StoreCheckedRows(bool commit, bool ClearGrid)
 {
-    const bool ok = m_store.GridToTab(
-        CurrentTab, Keyword(), LastDataRow(), [this](int r) { return RowCells(r); },
-        [this](int r) {
-            std::int32_t row = r;
-            return ValidateRow(row);
-        },
-        [this](int r) { return FilledCard(r); });
+    const auto cells = [this](int r) { return RowCells(r); };
+    const auto check = [this](int r) {
+        std::int32_t row = r;
+        return ValidateRow(row);
+    };
+    const auto filled = [this](int r) { return FilledCard(r); };
+    const bool ok = commit ? m_store.CommitTab(CurrentTab, Keyword(), LastDataRow(), cells, check, filled)
+                           : m_store.GridToTab(CurrentTab, Keyword(), LastDataRow(), cells, check, filled);
     if (ok && ClearGrid) ClearDataArea();
     return ok;
+}
+
+bool InpTabbedGridTemplate::GridToTab(bool ClearGrid)
+{
+    return StoreCheckedRows(false, ClearGrid);
 }
 
 bool InpTabbedGridTemplate::CommitTab(bool ClearGrid)
@@ -215,15 +220,7 @@ bool InpTabbedGridTemplate::CommitTab(bool ClearGrid)
     // An edit typed into the edit line is written when it loses the focus.
     if (InputEditBox->hasFocus()) InputGrid[GridIndex]->setFocus();
     if (InputBox->isVisible()) CommitEdit();
-    const bool ok = m_store.CommitTab(
-        CurrentTab, Keyword(), LastDataRow(), [this](int r) { return RowCells(r); },
-        [this](int r) {
-            std::int32_t row = r;
-            return ValidateRow(row);
-        },
-        [this](int r) { return FilledCard(r); });
-    if (ok && ClearGrid) ClearDataArea();
-    return ok;
+    return StoreCheckedRows(true, ClearGrid);
 }
 
 // --- Switching tabs -----------------------------------------------------------------------

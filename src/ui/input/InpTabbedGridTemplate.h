@@ -97,6 +97,10 @@ protected:
 
 private:
     void LayoutTabStrip();
+    // Checks and stores the grid's rows as the shown tab (the store's
+    // CommitTab when `commit`, else its GridToTab), then empties the grid
+    // when asked and the rows were stored.
+    bool StoreCheckedRows(bool commit, bool ClearGrid);
     std::string Keyword() const;
 
     korvel::ui::TabStore m_store{Changed, TabChanged};

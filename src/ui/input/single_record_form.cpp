@@ -138,25 +138,23 @@ void SingleRecordForm::Form_Activate()
     core::SetActiveInputForm(this);
     core::RefreshRemarkWindow();
     if (!Initialising()) return;
-    core::KeywordRecord* card = nullptr;
-    core::KeywordRecord read;
+    std::optional<core::KeywordRecord> read;
     try {
         core::LoadSaveKeywordFile(0, core::KeywordOfForm(Name()));
-        if (core::KeywordRecordCount == 1) {
-            read = core::KeywordRecords[1];
-            card = &read;
-        }
+        if (core::KeywordRecordCount == 1) read = core::KeywordRecords[1];
     } catch (const korvel::KorvelError& error) {
         // An unreadable work file leaves the controls empty.
         ui::MsgBox(error.what(), ui::Buttons::Ok, m_caption);
     }
-    // The card as read: a form may complete it while it fills its controls.
-    std::optional<core::KeywordRecord> asRead;
-    if (card != nullptr) asRead = *card;
-    FillControls(card);
-    if (asRead) {
-        m_filledCard = std::move(asRead);
+    if (read) {
+        // The form fills its controls from a copy it may complete; the card
+        // as read is kept.
+        core::KeywordRecord card = *read;
+        FillControls(&card);
+        m_filledCard = std::move(read);
         m_filledFields = CardFields();
+    } else {
+        FillControls(nullptr);
     }
     m_tag.clear();
 }

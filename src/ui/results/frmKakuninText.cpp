@@ -98,7 +98,13 @@ frmKakuninText::frmKakuninText(QWidget* parent) : QDialog(parent)
     m_kind = korvel::results::StoredViewerKind();
     m_slices = new QTimer(this);
     m_slices->setInterval(0);
-    connect(m_slices, &QTimer::timeout, this, [this] { AppendSlice(); });
+    connect(m_slices, &QTimer::timeout, this, [this] {
+        if (korvel::Guarded(this, [&] { AppendSlice(); })) return;
+        // The rest of the listing cannot be shown: the slices stop, and
+        // saving would replace the file with the part that is shown.
+        EndSlices();
+        Sav->setEnabled(false);
+    });
 }
 
 QString frmKakuninText::NextSlice(std::size_t bytes)
