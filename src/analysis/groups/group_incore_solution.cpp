@@ -1,6 +1,7 @@
 // DSOLVE_2B: the in-core solution with same-displacement groups. Assembles the
 // records of FT009 with one horizontal variable per shared-U number, solves
 // every load case and writes FT021 in node order.
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <filesystem>
@@ -152,7 +153,13 @@ void DSOLVE_2B(AnalysisRun& run)
             // Where rounding wipes out a pivot of a structure found stable,
             // the solution starts from nothing with the long double factors
             // and is refined; where even that is of no use, the pivot is
-            // reported.
+            // reported. A load on a turn that nothing holds is no lost pivot
+            // but a mechanism, which the long double factors would pass over
+            // as they pass over the turn: the pivot is reported, as on the
+            // paged path.
+            if (std::find(system.loadedTurns.begin(), system.loadedTurns.end(), true) != system.loadedTurns.end()) {
+                throw;
+            }
             const ExtendedFactors extended(model);
             if (!extended.Usable()) throw;
             D = CaseMatrix(L, 3 * N);
