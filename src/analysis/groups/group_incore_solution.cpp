@@ -11,6 +11,7 @@
 
 #include "analysis/groups/group_equations.h"
 #include "analysis/groups/group_stages.h"
+#include "analysis/groups/grouped_solution.h"
 #include "analysis/shared/accuracy.h"
 #include "analysis/shared/analysis_run.h"
 #include "analysis/shared/dense_elimination.h"
@@ -123,14 +124,8 @@ void DSOLVE_2B(AnalysisRun& run)
         AssembleGroupedRecords(run, K, N, S);
 
         // A node's X is its own where its shared variable is not held.
-        std::vector<bool> free;
-        if (system.stable) {
-            free = FreeUnknowns(model, leftOut);
-            for (int p = 1; p <= N; ++p) {
-                const int t = s[static_cast<std::size_t>(p)];
-                free[static_cast<std::size_t>(3 * p - 2)] = t != 0 && system.anchors[static_cast<std::size_t>(t)] == 0;
-            }
-        }
+        const std::vector<bool> free =
+            system.stable ? GroupedFreeUnknowns(model, leftOut, s, system.anchors) : std::vector<bool>();
         // The grouped unknowns by node equation 3p − 3 + d, and back.
         const auto byNode = [&](const CaseMatrix& grouped) {
             CaseMatrix D(grouped.Cases(), 3 * N);
