@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "analysis/driver.h"
 #include "analysis/groups/group_stages.h"
 #include "analysis/groups/grouped_solution.h"
 #include "analysis/incore/incore_stages.h"
@@ -163,8 +164,8 @@ bool RunSolver(AnalysisRun& run)
 void ShowAnalysisFailure(const AnalysisRun& run)
 {
     if (run.RefusalShown) return;
-    zentil::ErrorMessage("解析失敗", run.AnalysisErrorDetail.empty() ? " " + run.AnalysisErrorText
-                                                                     : run.AnalysisErrorDetail);
+    zentil::ErrorMessage(AnalysisFailedTitle,
+                         run.AnalysisErrorDetail.empty() ? " " + run.AnalysisErrorText : run.AnalysisErrorDetail);
 }
 
 }  // namespace korvel::analysis

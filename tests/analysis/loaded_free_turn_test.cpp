@@ -600,4 +600,47 @@ TEST(LoadedFreeTurn, RandomGroupedPagedFramesWithALoadedFreeTurnAreRefusedAndThe
     }
 }
 
+
+// A grouped frame in core whose node 3 hangs on a column 1e17 times stiffer
+// along its axis than the one below it (its Y pivot lost in rounding), with
+// an overhang pinned at its tip node 5 that carries 1 t·m there. The long
+// double factors that take over from a lost pivot would pass over the tip's
+// turn and solve it without a word: the pivot is refused, and no result is
+// left; with the tip rigid the frame solves.
+TEST(LoadedFreeTurn, IsRefusedInCoreWithGroupsWhereAPivotBeforeItIsLostInRounding)
+{
+    const auto lines = [](bool held) {
+        return std::vector<std::string>{"@CONT", "2,1,0,0", "@UNIT", "0,0,9.80665,0", "@NODE", "1,0,0,1,1,1",
+                                        "2,0,3,0,0,0", "3,0,6,0,0,0", "4,3,6,0,1,0", "5,4.5,6,0,0,0", "@ELEM",
+                                        "1,1,2,0,0,1", "2,2,3,0,0,2", "3,3,4,0,0,1",
+                                        std::string("4,4,5,0,") + (held ? "0" : "1") + ",3", "@SECT",
+                                        "1,0,1e-5,1e-3,0,0,1,2100,810", "2,0,1e12,1e-3,0,0,1,2100,810",
+                                        "3,0,134,72100,0,0,1,2100,810", "@DISP", "1,3,4,5", "@PLOD", "1,5,0,0,1",
+                                        "1,3,0,-1,0"};
+    };
+    for (const bool held : {false, true}) {
+        SCOPED_TRACE(held ? "tip rigid" : "tip pinned");
+        analysis::AnalysisRun run;
+        AnalysisEnvironment env;
+        FakeWindows windows;
+        ui::ScriptedUiPort port;
+        port.Queue(ui::Answer::Ok, 10);
+        env.UseModelLines(lines(held));
+        const std::int16_t result = RunStaticAnalysis(run);
+        std::vector<std::string> messages;
+        for (const auto& m : port.messages) messages.push_back(m.text);
+        const bool results = std::filesystem::exists(env.ResultFolder() / "FT021");
+        if (held) {
+            EXPECT_EQ(result, -1);
+            EXPECT_TRUE(results);
+            continue;
+        }
+        EXPECT_EQ(result, 0);
+        EXPECT_FALSE(results);
+        // The pivot lost at node 3's Y, as the paged path names it.
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_NE(messages[0].find("NODE =3     Y 方向  剛性が丸め誤差に埋もれています"), std::string::npos) << messages[0];
+    }
+}
+
 }  // namespace loaded_free_turn_test

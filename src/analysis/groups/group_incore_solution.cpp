@@ -1,6 +1,7 @@
 // DSOLVE_2B: the in-core solution with same-displacement groups. Assembles the
 // records of FT009 with one horizontal variable per shared-U number, solves
 // every load case and writes FT021 in node order.
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <filesystem>
@@ -10,6 +11,7 @@
 
 #include "analysis/groups/group_equations.h"
 #include "analysis/groups/group_stages.h"
+#include "analysis/groups/grouped_solution.h"
 #include "analysis/shared/accuracy.h"
 #include "analysis/shared/analysis_run.h"
 #include "analysis/shared/dense_elimination.h"
@@ -122,14 +124,8 @@ void DSOLVE_2B(AnalysisRun& run)
         AssembleGroupedRecords(run, K, N, S);
 
         // A node's X is its own where its shared variable is not held.
-        std::vector<bool> free;
-        if (system.stable) {
-            free = FreeUnknowns(model, leftOut);
-            for (int p = 1; p <= N; ++p) {
-                const int t = s[static_cast<std::size_t>(p)];
-                free[static_cast<std::size_t>(3 * p - 2)] = t != 0 && system.anchors[static_cast<std::size_t>(t)] == 0;
-            }
-        }
+        const std::vector<bool> free =
+            system.stable ? GroupedFreeUnknowns(model, leftOut, s, system.anchors) : std::vector<bool>();
         // The grouped unknowns by node equation 3p − 3 + d, and back.
         const auto byNode = [&](const CaseMatrix& grouped) {
             CaseMatrix D(grouped.Cases(), 3 * N);
@@ -152,7 +148,13 @@ void DSOLVE_2B(AnalysisRun& run)
             // Where rounding wipes out a pivot of a structure found stable,
             // the solution starts from nothing with the long double factors
             // and is refined; where even that is of no use, the pivot is
-            // reported.
+            // reported. A load on a turn that nothing holds is no lost pivot
+            // but a mechanism, which the long double factors would pass over
+            // as they pass over the turn: the pivot is reported, as on the
+            // paged path.
+            if (std::find(system.loadedTurns.begin(), system.loadedTurns.end(), true) != system.loadedTurns.end()) {
+                throw;
+            }
             const ExtendedFactors extended(model);
             if (!extended.Usable()) throw;
             D = CaseMatrix(L, 3 * N);

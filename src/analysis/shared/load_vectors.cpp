@@ -69,9 +69,9 @@ CaseMatrix BuildLoadMagnitudes(const core::AnalysisModelRec& model, const Solver
     return F;
 }
 
-CaseMatrix BuildLoadRounding(const core::AnalysisModelRec& model, const SolverTables& tables)
+CaseMatrix BuildLoadRounding(const core::AnalysisModelRec& model, const SolverTables& tables,
+                             const CaseMatrix& magnitudes)
 {
-    const CaseMatrix magnitudes = BuildLoadMagnitudes(model, tables);
     CaseMatrix rounding(model.LoadCaseCount, 3 * model.NodeCount);
     // Each nodal sum as BuildLoadVectors adds it, with what every addition rounds off.
     CaseMatrix sum(model.LoadCaseCount, 3 * model.NodeCount);

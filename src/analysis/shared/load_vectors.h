@@ -24,7 +24,9 @@ CaseMatrix BuildLoadMagnitudes(const core::AnalysisModelRec& model, const Solver
 // model given in engineering units, the rounding of its additions, worked
 // out exactly (loads that cancel exactly leave nothing); elsewhere (loads
 // converted from SI units, element loads' end forces, each worked out with
-// its own rounding) 2⁻⁵² of the sum of the terms' magnitudes.
-CaseMatrix BuildLoadRounding(const core::AnalysisModelRec& model, const SolverTables& tables);
+// its own rounding) 2⁻⁵² of the sum of the terms' magnitudes (`magnitudes`,
+// BuildLoadMagnitudes of the same model and tables).
+CaseMatrix BuildLoadRounding(const core::AnalysisModelRec& model, const SolverTables& tables,
+                             const CaseMatrix& magnitudes);
 
 }  // namespace korvel::analysis

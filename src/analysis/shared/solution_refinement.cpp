@@ -405,18 +405,36 @@ MeasuredError Stated(double error, const Figure& where, int corrections)
     return m;
 }
 
+// What the loads of a model leave of their rounding in α·F, worked out once
+// for every solution checked: the rounding of each sum (BuildLoadRounding),
+// the magnitudes of its terms, and each node's |α|.
+struct LoadRounding {
+    explicit LoadRounding(const core::AnalysisModelRec& model)
+    {
+        const SolverTables tables = BuildSolverTables(model);
+        magnitudes = BuildLoadMagnitudes(model, tables);
+        rounding = BuildLoadRounding(model, tables, magnitudes);
+        alpha.assign(static_cast<std::size_t>(std::max(model.NodeCount, 0)) + 1, 1.0);
+        for (int p = 1; p <= model.NodeCount; ++p) {
+            alpha[static_cast<std::size_t>(p)] = std::fabs(FrameFactor(model, {model.Nodes[p].X}));
+        }
+    }
+
+    CaseMatrix magnitudes, rounding;
+    std::vector<double> alpha;  // by node position
+};
+
 // The forces by which the rounding of the model's values to Doubles may
 // leave the residual of D off, charged to every unknown: the loads' sums
-// (BuildLoadRounding: nodal loads that cancel exactly leave nothing) and the
-// members' and springs' stiffness values (ValueRoundingForces), all of one
-// sign (charge[0]) and of the sign of D (charge[1]).
-void ValueRoundingCharges(const core::AnalysisModelRec& model, const EquilibriumResidual& residual,
+// (`loads`: nodal loads that cancel exactly leave nothing) and the members'
+// and springs' stiffness values (ValueRoundingForces), all of one sign
+// (charge[0]) and of the sign of D (charge[1]).
+void ValueRoundingCharges(const LoadRounding& loads, const EquilibriumResidual& residual,
                           const std::vector<bool>& free, const CaseMatrix& D, const Measure& measure,
                           CaseMatrix (&charge)[2])
 {
-    const SolverTables tables = BuildSolverTables(model);
-    const CaseMatrix magnitudes = BuildLoadMagnitudes(model, tables);
-    const CaseMatrix rounding = BuildLoadRounding(model, tables);
+    const CaseMatrix& magnitudes = loads.magnitudes;
+    const CaseMatrix& rounding = loads.rounding;
     const int n = D.Equations();
     charge[0] = charge[1] = CaseMatrix(D.Cases(), n);
     std::vector<double> values;
@@ -426,7 +444,7 @@ void ValueRoundingCharges(const core::AnalysisModelRec& model, const Equilibrium
         for (int e = 1; e <= n; ++e) {
             if (!free[static_cast<std::size_t>(e)]) continue;
             // α·F: the rounding of F's sum, and of its product with α where α is not 1.
-            const double alpha = std::fabs(FrameFactor(model, {model.Nodes[(e + 2) / 3].X}));
+            const double alpha = loads.alpha[static_cast<std::size_t>((e + 2) / 3)];
             const double c = values[static_cast<std::size_t>(e - 1)] + alpha * rounding(lc, e) +
                              (alpha != 1.0 ? 0x1p-53 * alpha * magnitudes(lc, e) : 0.0);
             charge[0](lc, e) = c;
@@ -1305,8 +1323,14 @@ void RefineAndTakeCases(SolutionAccuracy& accuracy, const core::AnalysisModelRec
     if (residual.StiffnessRatio() > kSpreadChecked) {
         const Measure measure(model, free, measured);
         CaseMatrix charges[2];
+        std::optional<LoadRounding> loadRounding;
+        // The charges of the rounding at `at`.
+        const auto chargeAt = [&](const CaseMatrix& at) {
+            if (!loadRounding) loadRounding.emplace(model);
+            ValueRoundingCharges(*loadRounding, residual, free, at, measure, charges);
+        };
         if (std::isfinite(m.error) && m.error <= AccuracyRefuseAbove) {
-            ValueRoundingCharges(model, residual, free, D, measure, charges);
+            chargeAt(D);
             const Figure soft = SoftMotionReach(residual, free, D, taken, measure, charges);
             if (!(soft.value <= m.error)) m = Stated(soft.value, soft, m.corrections);
         }
@@ -1318,12 +1342,12 @@ void RefineAndTakeCases(SolutionAccuracy& accuracy, const core::AnalysisModelRec
             // checked afresh; its error is what the check finds (the
             // corrections through the factors no longer measure it).
             const CorrectionSolver& factors = extended && extended->Usable() ? extendedSolve : taken;
-            ValueRoundingCharges(model, residual, free, D, measure, charges);
+            chargeAt(D);
             CaseMatrix corrected = D;
             SoftMotionReach(residual, free, D, factors, measure, charges, &corrected);
             if (corrected.Size() != 0) {
                 if (IsGrid(model)) TakeOffFreeAxisTurns(model, free, checked, corrected);
-                ValueRoundingCharges(model, residual, free, corrected, measure, charges);
+                chargeAt(corrected);
                 const Figure found = SoftMotionReach(residual, free, corrected, factors, measure, charges);
                 if (found.value < m.error) {
                     m = Stated(found.value, found, m.corrections);
