@@ -50,8 +50,11 @@ const char* PathName(Path p)
 // The loaded members of the frame: element 1 is the column from node 1
 // (0, 0) up to node 3 (0, 3.5), element 2 the beam from node 3 to node 4
 // (6, 3.5), element 3 the column from node 2 (6, 0) up to node 4. Element 4,
-// a brace from node 1 to node 4, has both projections.
-constexpr int kColumn = 1, kBeam = 2, kBrace = 4;
+// a brace from node 1 to node 4, has both projections. Element 901 is a
+// column 1e-12 m off plumb, from node 901 (−3, 0) up to node 902
+// (−3.000000000001, 3.5000000000001), and element 902 a beam 1e-13 m off
+// level from node 902 to node 3: each lies across the axis within rounding.
+constexpr int kColumn = 1, kBeam = 2, kBrace = 4, kLeaningColumn = 901, kTiltedBeam = 902;
 
 // The model file of a frame of `bays` bays of 6 m and storeys of 3.5 m on
 // fixed feet, floor loads in every case and `cards` as its member loads; the
@@ -76,6 +79,7 @@ ModelFile Frame(Path path, const std::vector<std::string>& cards)
                             std::to_string(3.5 * level) + (level == 0 ? ",1,1,1" : ",0,0,0"));
         }
     }
+    lines.insert(lines.end(), {"901,-3,0,1,1,1", "902,-3.000000000001,3.5000000000001,0,0,0"});
     lines.push_back("@ELEM");
     int e = 0;
     for (int level = 1; level <= storeys; ++level) {
@@ -88,6 +92,7 @@ ModelFile Frame(Path path, const std::vector<std::string>& cards)
         element(node(level - 1, 1), node(level, 1), 1);
         if (level == 1) element(node(0, 0), node(1, 1), 3);
     }
+    lines.insert(lines.end(), {"901,901,902,0,0,1", "902,902," + std::to_string(node(1, 0)) + ",0,0,2"});
     lines.insert(lines.end(), {"@SECT", "1,0,134,72100,0,0,1,2100,810", "2,0,190,114000,0,0,1,2100,810",
                                "3,0,40,1000,0,0,1,2100,810"});
     if (grouped) {
@@ -105,7 +110,7 @@ ModelFile Frame(Path path, const std::vector<std::string>& cards)
     lines.insert(lines.end(), cards.begin(), cards.end());
     if (path == Path::External) lines.insert(lines.end(), {"@SPEC", "2,1,0,-0.5,0"});
     file.lines = std::move(lines);
-    file.nodes = (bays + 1) * (storeys + 1);
+    file.nodes = (bays + 1) * (storeys + 1) + 2;
     return file;
 }
 
@@ -198,9 +203,9 @@ TEST(ProjectedMemberLoad, EachKindWithoutItsProjectionIsNamedAndRefused)
 }
 
 // On every path, among cards that can act: each card without its projection
-// is named, in file order, and the model is not solved. The same cards
-// moved to members with that projection (the beam, the column, the brace)
-// are solved.
+// (on a column or beam, or one that lies across the axis within rounding) is
+// named, in file order, and the model is not solved. The same cards moved to
+// members with that projection (the beam, the column, the brace) are solved.
 TEST(ProjectedMemberLoad, IsRefusedOnEveryPathAndTheCardsThatCanActAreSolved)
 {
     for (const Path path : kPaths) {
@@ -209,7 +214,8 @@ TEST(ProjectedMemberLoad, IsRefusedOnEveryPathAndTheCardsThatCanActAreSolved)
             Card(kBeam, -2.0, core::kUniformLoad, 0, 1),   Card(kColumn, -1.5, core::kUniformLoad, 0, 1),
             Card(kColumn, 1.0, core::kUniformLoad, 0, 2),  Card(kBeam, 3.0, core::kOnePointLoad, 0, 2),
             Card(kBrace, -1.0, core::kUniformLoad, 0, 1),  Card(kBrace, 1.0, core::kTrapezoidLoad, 1.5, 2),
-            Card(kBeam, -0.5, core::kCentralPartLoad, 2, 0)};
+            Card(kBeam, -0.5, core::kCentralPartLoad, 2, 0),  Card(kLeaningColumn, -1.0, core::kUniformLoad, 0, 1),
+            Card(kTiltedBeam, 2.0, core::kTwoPointLoads, 1, 2)};
         const ModelFile file = Frame(path, cards);
         ASSERT_EQ(file.nodes > MaxInCoreNodes, path == Path::Paged || path == Path::PagedGrouped);
         const Outcome refused = Analyse(file.lines);
@@ -217,12 +223,16 @@ TEST(ProjectedMemberLoad, IsRefusedOnEveryPathAndTheCardsThatCanActAreSolved)
         ASSERT_EQ(refused.messages.size(), 1u);
         EXPECT_EQ(refused.messages[0], RefusedModelText + std::string("\n\n") +
                                            Refusal(kColumn, 1, file.firstCardLine + 1, cards[1]) + "\n" +
-                                           Refusal(kBeam, 2, file.firstCardLine + 3, cards[3]));
+                                           Refusal(kBeam, 2, file.firstCardLine + 3, cards[3]) + "\n" +
+                                           Refusal(kLeaningColumn, 1, file.firstCardLine + 7, cards[7]) + "\n" +
+                                           Refusal(kTiltedBeam, 2, file.firstCardLine + 8, cards[8]));
         EXPECT_FALSE(refused.results);
 
         std::vector<std::string> acting = cards;
         acting[1] = Card(kBeam, -1.5, core::kUniformLoad, 0, 1);
         acting[3] = Card(kColumn, 3.0, core::kOnePointLoad, 0, 2);
+        acting[7] = Card(kTiltedBeam, -1.0, core::kUniformLoad, 0, 1);
+        acting[8] = Card(kLeaningColumn, 2.0, core::kTwoPointLoads, 1, 2);
         const Outcome solved = Analyse(Frame(path, acting).lines);
         EXPECT_EQ(solved.result, -1);
         for (const std::string& m : solved.messages) ADD_FAILURE() << m;

@@ -267,7 +267,7 @@ TEST_F(SlidingRoller, APortalOnASlidingPendulumColumnIsRefusedNamingTheRollersNo
 // Every angle that lays the slide along an axis, loaded along the slide and
 // not, the roller's turn free and held, in core and paged, with and without
 // groups: refused naming the roller's node and its slide; the twin with the
-// member rigid solves as the exact solve does.
+// member rigid (of one variant a path and angle) solves as the exact solve does.
 TEST_F(SlidingRoller, EveryQuarterTurnIsRefusedOnEveryPathAndItsRigidTwinSolves)
 {
     struct Path {
@@ -275,8 +275,12 @@ TEST_F(SlidingRoller, EveryQuarterTurnIsRefusedOnEveryPathAndItsRigidTwinSolves)
         bool grouped;
     };
     const Path paths[] = {{1, 1, false}, {2, 3, true}, {2, 9, false}, {2, 9, true}};
-    for (const Angle& angle : kQuarterTurns) {
-        for (const Path& path : paths) {
+    for (std::size_t a = 0; a < std::size(kQuarterTurns); ++a) {
+        const Angle& angle = kQuarterTurns[a];
+        for (std::size_t p = 0; p < std::size(paths); ++p) {
+            const Path& path = paths[p];
+            // The twin of one variant a path and angle, each variant in turn.
+            const int twin = static_cast<int>((a + p) % 4);
             for (int variant = 0; variant < 4; ++variant) {
                 Frame f;
                 f.bays = path.bays;
@@ -289,7 +293,7 @@ TEST_F(SlidingRoller, EveryQuarterTurnIsRefusedOnEveryPathAndItsRigidTwinSolves)
                 f.cases = path.storeys == 9 ? 2 : 1;
                 ASSERT_EQ(NodeCount(f) > MaxInCoreNodes, path.storeys == 9);
                 ExpectRefused(f);
-                if (variant == 1 || variant == 2) {
+                if (variant == twin) {
                     f.held = true;
                     ExpectSolved(f);
                 }

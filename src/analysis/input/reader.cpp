@@ -17,6 +17,7 @@
 
 #include "analysis/input/units.h"
 #include "analysis/shared/member_stiffness.h"
+#include "analysis/shared/structure_check.h"
 #include "core/member_load_kinds.h"
 #include "core/model.h"
 #include "core/paths.h"
@@ -982,7 +983,8 @@ private:
 
     // A member load in global axes (MG 1 vertical, MG 2 horizontal) acts
     // over the member's horizontal or vertical projection: on a member
-    // without length there (a column, a beam) it has nowhere to act, and
+    // without length there (a column, a beam, or a member that lies across
+    // that axis as the structure check takes it) it has nowhere to act, and
     // its formulas would give nothing or divide by that length.
     void CheckProjectedMemberLoads()
     {
@@ -1001,7 +1003,8 @@ private:
             const auto& nI = Model.Nodes[nodesI->front()];
             const auto& nJ = Model.Nodes[nodesJ->front()];
             const bool vertical = load.MG == 1;
-            if ((vertical ? nJ.X - nI.X : nJ.Y - nI.Y) != 0.0) continue;
+            const double projection = std::fabs(vertical ? nJ.X - nI.X : nJ.Y - nI.Y);
+            if (projection > ParallelSine * e.Length) continue;
             Report(Kind::ProjectedLoad,
                    std::string("要素荷重データ　　　： ") +
                        (vertical ? "水平投影長さが０の要素に鉛直荷重（ＭＧ＝１）は載荷できません"

@@ -39,10 +39,6 @@ constexpr long double NoStrain = 1e-15L;
 // more once a refinement takes less than this off its energy.
 constexpr int MaxRefinements = 8;
 constexpr long double RefinementGain = 0.5L;
-// Two member directions whose cross product is at most this are parallel; a
-// member axis with no more than this of a global axis lies across it.
-constexpr long double ParallelSine = 1e-9L;
-
 // The direction (cos φ, sin φ) in which an inclined roller at `degrees`
 // holds its node, φ = degrees + 90°, across the roller's slide. A roller
 // whose slide has no more of an axis than a member axis that lies across it
