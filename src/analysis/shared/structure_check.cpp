@@ -40,10 +40,10 @@ constexpr long double NoStrain = 1e-15L;
 constexpr int MaxRefinements = 8;
 constexpr long double RefinementGain = 0.5L;
 // The direction (cos φ, sin φ) in which an inclined roller at `degrees`
-// holds its node, φ = degrees + 90°, across the roller's slide. A roller
-// whose slide has no more of an axis than a member axis that lies across it
-// slides along the other axis: its direction is exactly along an axis, so
-// that what it leaves free is free whatever rounding its angle brings.
+// holds its node, φ = degrees + 90°, across the roller's slide. A slide with
+// no more than ParallelSine of an axis lies across it, as a member axis
+// does: the roller slides exactly along the other axis, so that what it
+// leaves free is free whatever rounding its angle brings.
 std::pair<long double, long double> RollerSupportDirection(double degrees)
 {
     auto [s, c] = SinCosOfDegrees(degrees);
