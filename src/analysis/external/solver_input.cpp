@@ -14,6 +14,7 @@
 #include "analysis/external/deck_pieces.h"
 #include "analysis/external/deck_tables.h"
 #include "analysis/shared/analysis_run.h"
+#include "analysis/shared/roller_direction.h"
 #include "analysis/shared/section_quantities.h"
 #include "analysis/shared/solver_tables.h"
 #include "core/paths.h"
@@ -271,27 +272,6 @@ void AppendBoundary(DeckTables& deck, int deckNode, int node, double disp, doubl
     b.ExactDirX = exact != nullptr ? (*exact)[0] : dx;
     b.ExactDirY = exact != nullptr ? (*exact)[1] : dy;
     b.ExactDirZ = exact != nullptr ? (*exact)[2] : dz;
-}
-
-// The sine and cosine of an angle in degrees, in long double: the angle is
-// taken to within 45° of a multiple of 90° first (exactly), so that a roller
-// at 0°, 90°, 180° ... stands exactly along an axis, as the model says.
-std::pair<long double, long double> SinCosOfDegrees(double degrees)
-{
-    const long double turn = std::fmod(static_cast<long double>(degrees), 360.0L);
-    const long double quarters = std::nearbyint(turn / 90);
-    const long double rest = PiLong / 180 * (turn - 90 * quarters);
-    const long double s = std::sin(rest), c = std::cos(rest);
-    switch (static_cast<int>(quarters) & 3) {
-    case 1:
-        return {c, -s};
-    case 2:
-        return {-s, -c};
-    case 3:
-        return {-c, s};
-    default:
-        return {s, c};
-    }
 }
 
 // The rows of one node. A forced displacement on a fixed direction moves that

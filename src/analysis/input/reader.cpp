@@ -17,6 +17,7 @@
 
 #include "analysis/input/units.h"
 #include "analysis/shared/member_stiffness.h"
+#include "analysis/shared/structure_check.h"
 #include "core/member_load_kinds.h"
 #include "core/model.h"
 #include "core/paths.h"
@@ -360,6 +361,7 @@ public:
                         "断面性能データ　　　： 断面性能二重定義エラー　　断面番号＝");
         CheckLoads();
         CheckCodes();
+        CheckProjectedMemberLoads();
         CheckInclinedRollers();
         CheckGroupOverlap();
         CheckForcedDispCases();
@@ -976,6 +978,38 @@ private:
             if (UnknownCodeField({{8, load.MG}}, origin, [](int code) { return code >= 0 && code <= 1; }) != 0) {
                 Report(Kind::UnknownCode, "ＣＭＱ荷重データ　　： 座標系が範囲外です（０～１）　　荷重ケース番号=" + Num(load.LoadCase) + "   要素番号＝" + Num(load.Elem) + Where(8, origin));
             }
+        }
+    }
+
+    // A member load in global axes (MG 1 vertical, MG 2 horizontal) acts
+    // over the member's horizontal or vertical projection: on a member
+    // without length there (a column, a beam, or a member that lies across
+    // that axis as the structure check takes it) it has nowhere to act, and
+    // its formulas would give nothing or divide by that length.
+    void CheckProjectedMemberLoads()
+    {
+        const auto elements = FirstByNumber(Model.Elements, Model.ElementCount, &core::ElementRec::Elem);
+        for (int i = 1; i <= Model.MemberLoadCount; ++i) {
+            const auto& load = Model.MemberLoads[i];
+            if (load.MG != 1 && load.MG != 2) continue;
+            const LineOrigin& origin = m_memberLoadOrigin[static_cast<std::size_t>(i)];
+            if (origin.refused.Has(2) || origin.refused.Has(7)) continue;
+            const auto element = elements.find(load.Elem);
+            if (element == elements.end()) continue;  // reported as an undefined element
+            const auto& e = Model.Elements[element->second];
+            const auto* nodesI = NodesNumbered(e.NodeI);
+            const auto* nodesJ = NodesNumbered(e.NodeJ);
+            if (nodesI == nullptr || nodesJ == nullptr || e.Length == 0.0) continue;  // reported with the element
+            const auto& nI = Model.Nodes[nodesI->front()];
+            const auto& nJ = Model.Nodes[nodesJ->front()];
+            const bool vertical = load.MG == 1;
+            const double projection = std::fabs(vertical ? nJ.X - nI.X : nJ.Y - nI.Y);
+            if (projection > ParallelSine * e.Length) continue;
+            Report(Kind::ProjectedLoad,
+                   std::string("要素荷重データ　　　： ") +
+                       (vertical ? "水平投影長さが０の要素に鉛直荷重（ＭＧ＝１）は載荷できません"
+                                 : "鉛直投影長さが０の要素に水平荷重（ＭＧ＝２）は載荷できません") +
+                       "　　荷重ケース番号=" + Num(load.LoadCase) + "   要素番号＝" + Num(load.Elem) + Where(7, origin));
         }
     }
 

@@ -46,6 +46,7 @@ enum class InputProblemKind {
     RigidZoneRatio,      // a rigid-zone ratio outside 0 ≦ λ < 1 on its card
     FrameFactor,         // a frame factor of 0 or less
     InclinedRoller,      // a frame node coded 4 (inclined roller) while the control data have no inclined rollers
+    ProjectedLoad,       // a member load in global axes on a member without length in that axis's projection
 };
 
 struct InputProblem {

@@ -17,10 +17,10 @@
 
 #include "analysis/shared/member_stiffness.h"
 #include "analysis/shared/node_renumbering.h"
+#include "analysis/shared/roller_direction.h"
 #include "analysis/shared/section_quantities.h"
 #include "analysis/shared/solver_tables.h"
 #include "analysis/shared/stiffness_records.h"
-#include "platform/math_constants.h"
 #include "platform/profile_matrix.h"
 
 namespace korvel::analysis {
@@ -39,9 +39,23 @@ constexpr long double NoStrain = 1e-15L;
 // more once a refinement takes less than this off its energy.
 constexpr int MaxRefinements = 8;
 constexpr long double RefinementGain = 0.5L;
-// Two member directions whose cross product is at most this are parallel; a
-// member axis with no more than this of a global axis lies across it.
-constexpr long double ParallelSine = 1e-9L;
+// The direction (cos φ, sin φ) in which an inclined roller at `degrees`
+// holds its node, φ = degrees + 90°, across the roller's slide. A slide with
+// no more than ParallelSine of an axis lies across it, as a member axis
+// does: the roller slides exactly along the other axis, so that what it
+// leaves free is free whatever rounding its angle brings.
+std::pair<long double, long double> RollerSupportDirection(double degrees)
+{
+    auto [s, c] = SinCosOfDegrees(degrees);
+    if (std::fabs(s) <= ParallelSine) {
+        s = 0;
+        c = c < 0 ? -1 : 1;
+    } else if (std::fabs(c) <= ParallelSine) {
+        c = 0;
+        s = s < 0 ? -1 : 1;
+    }
+    return {-s, c};
+}
 
 // A member that carries axial force or bending, with its unit stiffness
 // quantities (E = 1, A = L, I = L³/12, no shear deformation) and its
@@ -463,8 +477,8 @@ private:
         for (int p = 1; p <= N; ++p) {
             const core::NodeRec& n = model.Nodes[p];
             if (!grid && model.InclinedRollerFlag == 1 && n.CodeU == 4 && n.CodeV == 4) {
-                const long double phi = static_cast<long double>(n.RollerAngle) * PiLong / 180 + PiLong / 2;
-                AddTie(Equation(p, 1), std::cos(phi), Equation(p, 2), std::sin(phi));
+                const auto [c, s] = RollerSupportDirection(n.RollerAngle);
+                AddTie(Equation(p, 1), c, Equation(p, 2), s);
             }
             const FreeTurn& turn = turns[static_cast<std::size_t>(p)];
             switch (turn.kind) {

@@ -39,6 +39,11 @@
 
 namespace korvel::analysis {
 
+// Two member directions whose cross product is at most this are parallel; a
+// member axis (or an inclined roller's slide) with no more than this of a
+// global axis lies across it.
+inline constexpr long double ParallelSine = 1e-9L;
+
 // The first equation (in the user's node order) that the structure cannot carry.
 struct MechanismAt {
     int position = 0;   // node position 1..NodeCount
