@@ -107,7 +107,7 @@ bool TablesAsStamped(const StampEntries& stamp)
 {
     for (const auto& [key, digest] : stamp) {
         if (!key.starts_with(TableKey)) continue;
-        if (digest != FileDigest(SettingsFolder + key.substr(TableKey.size()))) return false;
+        if (digest != TableFileDigest(SettingsFolder + key.substr(TableKey.size()))) return false;
     }
     return true;
 }
@@ -183,14 +183,20 @@ std::vector<ModelDataWatch*>& Watchers()
 
 }  // namespace
 
-std::optional<ContentDigest> FileDigest(const std::string& path)
+namespace {
+
+// The digest of the file at `path`, or of the file a symbolic link there
+// leads to when `follow`; kept in `known` while the file is unchanged.
+std::optional<ContentDigest> DigestOf(const std::string& path, bool follow, std::map<std::string, KnownDigest>& known)
 {
+    const auto look = [&](struct stat& info) {
+        return (follow ? ::stat(path.c_str(), &info) : ::lstat(path.c_str(), &info)) == 0;
+    };
     struct stat info {};
-    if (path.empty() || ::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
-        KnownDigests().erase(path);
+    if (path.empty() || !look(info) || !S_ISREG(info.st_mode)) {
+        known.erase(path);
         return std::nullopt;
     }
-    auto& known = KnownDigests();
     const auto it = known.find(path);
     if (it != known.end() && it->second.device == info.st_dev && it->second.inode == info.st_ino &&
         it->second.size == info.st_size && SameTime(it->second.modified, info.st_mtim) &&
@@ -208,7 +214,7 @@ std::optional<ContentDigest> FileDigest(const std::string& path)
                                                                         std::chrono::nanoseconds(info.st_ctim.tv_nsec)));
     const bool settled = readAt - changed > std::chrono::milliseconds(200);
     struct stat after {};
-    const bool same = ::lstat(path.c_str(), &after) == 0 && after.st_ino == info.st_ino &&
+    const bool same = look(after) && after.st_dev == info.st_dev && after.st_ino == info.st_ino &&
                       after.st_size == info.st_size && SameTime(after.st_ctim, info.st_ctim);
     if (settled && same && static_cast<std::uint64_t>(info.st_size) == digest->size) {
         known[path] = {info.st_dev, info.st_ino, info.st_size, info.st_mtim, info.st_ctim, *digest};
@@ -216,6 +222,16 @@ std::optional<ContentDigest> FileDigest(const std::string& path)
         known.erase(path);
     }
     return digest;
+}
+
+}  // namespace
+
+std::optional<ContentDigest> FileDigest(const std::string& path) { return DigestOf(path, false, KnownDigests()); }
+
+std::optional<ContentDigest> TableFileDigest(const std::string& path)
+{
+    static std::map<std::string, KnownDigest> known;
+    return DigestOf(path, true, known);
 }
 
 namespace {
@@ -280,7 +296,7 @@ std::vector<TableDigest> TableDigests(const std::vector<std::string>& files)
 {
     std::vector<TableDigest> tables;
     tables.reserve(files.size());
-    for (const std::string& file : files) tables.push_back({file, FileDigest(SettingsFolder + file)});
+    for (const std::string& file : files) tables.push_back({file, TableFileDigest(SettingsFolder + file)});
     return tables;
 }
 
