@@ -13,6 +13,7 @@
 #include "core/fileops.h"
 #include "platform/error.h"
 #include "platform/field_reader.h"
+#include "platform/file_set.h"
 #include "platform/folders.h"
 #include "platform/strconv.h"
 #include "platform/textfile.h"
@@ -218,6 +219,9 @@ void RestoreAnalysisResults()
     const std::string results = ResultFolderPath();
     RefuseLinkedFolder(results);
     if (!FolderExists(results)) return;
+    // A set of design files whose replacement was cut short is finished
+    // first: the work folder takes the whole old set or the whole new one.
+    fileset::FinishReplacement(FsPath(results));
     // The work folder is emptied at every start: its copies need not reach the disk.
     for (const std::string& name : FolderEntries(results, false)) {
         CopyReplacing(results + name, AnalysisWorkFolder + name, false);

@@ -19,6 +19,7 @@
 #include "core/paths.h"
 #include "core/result_arrays.h"
 #include "platform/error.h"
+#include "platform/file_set.h"
 #include "platform/textfile.h"
 
 namespace korvel::core {
@@ -370,8 +371,10 @@ void CopyResultSet(const std::string& fromFolder, const std::string& fromListing
     if (error) ThrowFileError("フォルダを読めません", from, error);
     for (; it != fs::directory_iterator(); it.increment(error)) {
         const std::string name = it->path().filename().string();
-        // Temporary files of interrupted copies stay behind.
-        if (name == ResultStampFileName || textfile::IsAtomicTemporaryName(name)) continue;
+        // Temporary files of interrupted copies stay behind, and so does
+        // what a replacement of a set of files keeps for itself.
+        if (name == ResultStampFileName || textfile::IsAtomicTemporaryName(name) || fileset::IsReplacementName(name))
+            continue;
         if (fs::is_regular_file(it->symlink_status(error))) names.push_back(name);
     }
     if (error) ThrowFileError("フォルダを読めません", from, error);
@@ -422,7 +425,10 @@ bool ListingTablesCurrent(const std::string& listing)
 {
     const std::string stamp = listing + ListingTablesSuffix;
     std::error_code error;
-    if (fs::symlink_status(FsPath(stamp), error).type() == fs::file_type::not_found) return true;
+    // A listing is vouched for by its stamp alone: one without it (a run cut
+    // short, an earlier version's) is not.
+    if (fs::symlink_status(FsPath(stamp), error).type() == fs::file_type::not_found)
+        return fs::symlink_status(FsPath(listing), error).type() == fs::file_type::not_found;
     const std::optional<StampEntries> entries = ReadStamp(stamp);
     // A table stamp names tables only.
     if (!entries || std::any_of(entries->begin(), entries->end(),
