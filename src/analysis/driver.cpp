@@ -503,13 +503,17 @@ void ClearAnalysisResults(std::int16_t mode)
     // only once they are old enough to belong to no copy under way.
     core::RemoveResultSetTemporaryFiles(results, core::ListingPath());
     core::RemoveStaleResultTemporaryFiles(results);
+    // The files the old results fed go together, so that a run cut short
+    // leaves no design listing without its ratios or its stamp.
+    std::vector<fileset::Change> fed;
     for (const char* name :
          {"FT031", "FT021", "SIG_S", "DSNS", "DSNS.TABLES", "DSNRC", "DSNRC.TABLES", "SIG_RC", "DSNW", "DSNW.TABLES"}) {
-        const std::string file = results + name;
-        if (!core::FileExists(file)) continue;
-        core::RemoveFileIfExists(file);
-        if (std::string_view(name) == "DSNS") TheDesignPrintMenu().DisableDesignPrintItem(1);
-        if (std::string_view(name) == "DSNRC") TheDesignPrintMenu().DisableDesignPrintItem(2);
+        if (core::FileExists(results + name)) fed.push_back({name, {}});
+    }
+    if (!fed.empty()) fileset::ReplaceTogether(core::FsPath(results), fed);
+    for (const fileset::Change& gone : fed) {
+        if (gone.Name == "DSNS") TheDesignPrintMenu().DisableDesignPrintItem(1);
+        if (gone.Name == "DSNRC") TheDesignPrintMenu().DisableDesignPrintItem(2);
     }
     // The RC ratios and the timber listing of an earlier analysis would
     // describe other forces: they go from the analysis work folder as well.

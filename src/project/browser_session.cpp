@@ -294,7 +294,7 @@ void BrowserSession::CarryResultsOver()
         const std::string entryBase = EntryDataRoot + EntryProjectFolder + core::ModelBaseName(EntryModelFile);
         entryResults = entryBase + ".ANA/";
         entryListing = entryBase + ".out";
-        if (!core::IsSymbolicLink(entryResults)) fileset::FinishReplacement(core::FsPath(entryResults));
+        fileset::FinishReplacement(core::FsPath(entryResults));
         vouched = core::ResultSetVouchedFor(entryResults, entryListing, core::CurrentModelDigest());
     }
     const std::string targetResults = core::ResultFolderPath();

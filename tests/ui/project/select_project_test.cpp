@@ -457,7 +457,7 @@ TEST_F(SelectProjectTest, ANewModelSavedOverAnAnalysedOneTakesNoneOfItsDesignDat
 // ﾓﾃﾞﾙの削除 of "モデル.inp" in an older version's project, picked in the tree:
 // the folder and listing that version named for it in half-width characters
 // go with its own, and the next "モデル.inp" takes none of them over.
-TEST_F(SelectProjectTest, DeletingAModelOfAnOlderProjectRemovesTheFoldersNamedForItThen)
+TEST_F(SelectProjectTest, DeletingAModelOfAnOlderVersionsProjectRemovesTheFoldersThatVersionNamedForIt)
 {
     const fs::path c = env.Data() / "c.kor";
     fs::create_directories(c / "モデル.ANA");
