@@ -72,7 +72,8 @@ struct KillSweep {
 };
 
 // Runs `run` whole in a child, then kills it at each of its replacement's
-// steps and after `moments` + 1 delays from 0 to 1.25 times its whole length.
+// steps, after `moments` + 1 delays from 0 to 1.25 times its whole length and
+// after `moments` more from 0.6 to 1.1 times it.
 // The folders are put back as they were before each run (the result folder's
 // set `names`, the work folder exactly); `nextStart` makes what the next
 // start of the program makes of them. A mixed set fails the test, naming the
@@ -144,8 +145,12 @@ inline KillSweep KillAtEveryMoment(const std::function<bool()>& run, const std::
         wait(start(step, nullptr));
         look("at step " + std::to_string(step));
     }
-    for (int i = 0; i <= moments; ++i) {
-        const auto delay = whole * i * 5 / (moments * 4);
+    // Over the whole run, then again over its end, where its files are
+    // written.
+    std::vector<std::chrono::steady_clock::duration> delays;
+    for (int i = 0; i <= moments; ++i) delays.push_back(whole * i * 5 / (moments * 4));
+    for (int i = 0; i < moments; ++i) delays.push_back(whole * 3 / 5 + whole * i / (moments * 2));
+    for (const auto delay : delays) {
         const pid_t child = start(0, nullptr);
         std::this_thread::sleep_for(delay);
         ::kill(child, SIGKILL);
