@@ -69,6 +69,22 @@ std::optional<std::string> NameOfTemporary(std::string_view temp)
     return std::string(name);
 }
 
+// Writes all bytes, going on after an interrupted or short write; the errno
+// of a failure, else 0.
+int WriteAll(int fd, const char* data, std::size_t size)
+{
+    while (size > 0) {
+        const ssize_t put = ::write(fd, data, size);
+        if (put < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        data += put;
+        size -= static_cast<std::size_t>(put);
+    }
+    return 0;
+}
+
 void SyncFolder(const fs::path& folder)
 {
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -211,14 +227,7 @@ std::string WriteTemporary(const fs::path& folder, const Change& change)
             continue;
         }
         if (got == 0) break;
-        for (ssize_t done = 0; error == 0 && done < got;) {
-            const ssize_t put = ::write(out, block.data() + done, static_cast<std::size_t>(got - done));
-            if (put < 0) {
-                if (errno != EINTR) error = errno;
-                continue;
-            }
-            done += put;
-        }
+        error = WriteAll(out, block.data(), static_cast<std::size_t>(got));
     }
     if (error == 0 && ::fsync(out) != 0) error = errno;
     ::close(in);
@@ -238,15 +247,7 @@ void PutRecord(const fs::path& folder, const std::string& bytes)
     std::string temp = (folder / (std::string(RecordName) + "~XXXXXX")).string();
     const int fd = ::mkstemp(temp.data());
     if (fd < 0) Fail("ファイルに書き込めません", file.string(), errno);
-    int error = 0;
-    for (std::size_t done = 0; error == 0 && done < bytes.size();) {
-        const ssize_t put = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (put < 0) {
-            if (errno != EINTR) error = errno;
-            continue;
-        }
-        done += static_cast<std::size_t>(put);
-    }
+    int error = WriteAll(fd, bytes.data(), bytes.size());
     if (error == 0 && ::fsync(fd) != 0) error = errno;
     if (::close(fd) != 0 && error == 0) error = errno;
     if (error == 0) {

@@ -93,35 +93,6 @@ bool IsUsableName(const std::string& name)
 
 namespace {
 
-void DeleteResultFolder(const std::string& folder, const std::string& listing);
-
-}  // namespace
-
-void DeleteOwnResults(const std::string& projectPath, const std::string& modelFile, const std::string& keepFolder,
-                      const std::string& keepListing)
-{
-    const std::string project = core::WithTrailingSlash(projectPath);
-    const std::vector<std::string> bases = core::OwnResultBaseNames(project, modelFile);
-    for (std::size_t i = 0; i < bases.size(); ++i) {
-        const std::string folder = project + bases[i] + ".ANA/";
-        const std::string listing = project + bases[i] + ".out";
-        if (i > 0) {
-            // A folder of the earlier naming is taken over only as a real
-            // folder, with its listing only as a file: a link (and what it
-            // leads to) stays, and so does the listing beside it.
-            struct stat info {};
-            if (::lstat((project + bases[i] + ".ANA").c_str(), &info) == 0 && S_ISLNK(info.st_mode)) continue;
-            if (listing != keepListing && ::lstat(listing.c_str(), &info) == 0 && S_ISREG(info.st_mode))
-                core::RemoveFileIfExists(listing);
-        } else if (listing != keepListing) {
-            core::RemoveFileIfExists(listing);
-        }
-        if (folder != core::WithTrailingSlash(keepFolder)) DeleteResultFolder(folder, listing);
-    }
-}
-
-namespace {
-
 bool NamesComplete()
 {
     return !core::DataRoot.empty() && !core::ProjectFolder.empty() && !core::ModelFile.empty();
@@ -166,6 +137,29 @@ void FillViewArrays(const core::AnalysisModelRec& model)
 }
 
 }  // namespace
+
+void DeleteOwnResults(const std::string& projectPath, const std::string& modelFile, const std::string& keepFolder,
+                      const std::string& keepListing)
+{
+    const std::string project = core::WithTrailingSlash(projectPath);
+    const std::vector<std::string> bases = core::OwnResultBaseNames(project, modelFile);
+    for (std::size_t i = 0; i < bases.size(); ++i) {
+        const std::string folder = project + bases[i] + ".ANA/";
+        const std::string listing = project + bases[i] + ".out";
+        if (i > 0) {
+            // A folder of the earlier naming is taken over only as a real
+            // folder, with its listing only as a file: a link (and what it
+            // leads to) stays, and so does the listing beside it.
+            struct stat info {};
+            if (::lstat((project + bases[i] + ".ANA").c_str(), &info) == 0 && S_ISLNK(info.st_mode)) continue;
+            if (listing != keepListing && ::lstat(listing.c_str(), &info) == 0 && S_ISREG(info.st_mode))
+                core::RemoveFileIfExists(listing);
+        } else if (listing != keepListing) {
+            core::RemoveFileIfExists(listing);
+        }
+        if (folder != core::WithTrailingSlash(keepFolder)) DeleteResultFolder(folder, listing);
+    }
+}
 
 BrowserSession::BrowserSession(std::int16_t mode, BrowserHost& host) : m_host(host)
 {
