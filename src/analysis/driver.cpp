@@ -38,6 +38,7 @@
 #include "core/sections/table_reads.h"
 #include "core/settings.h"
 #include "platform/error.h"
+#include "platform/file_set.h"
 #include "platform/folders.h"
 #include "platform/numtext.h"
 #include "platform/ui_port.h"
@@ -493,18 +494,26 @@ void ClearAnalysisResults(std::int16_t mode)
         fs::create_directory(core::FsPath(results), error);
         if (error) core::ThrowFileError("フォルダを作成できません", results, error);
     }
+    // A design run's set of files cut short is finished first, so that what
+    // goes now does not come back with it.
+    fileset::FinishReplacement(core::FsPath(results));
     // From here on the old set is no result, whatever of it remains.
     core::BreakResultSet(results);
     // What a run cut short left of this set goes now; other temporaries
     // only once they are old enough to belong to no copy under way.
     core::RemoveResultSetTemporaryFiles(results, core::ListingPath());
     core::RemoveStaleResultTemporaryFiles(results);
-    for (const char* name : {"FT031", "FT021", "SIG_S", "DSNS", "DSNS.TABLES", "DSNRC", "SIG_RC", "DSNW", "DSNW.TABLES"}) {
-        const std::string file = results + name;
-        if (!core::FileExists(file)) continue;
-        core::RemoveFileIfExists(file);
-        if (std::string_view(name) == "DSNS") TheDesignPrintMenu().DisableDesignPrintItem(1);
-        if (std::string_view(name) == "DSNRC") TheDesignPrintMenu().DisableDesignPrintItem(2);
+    // The files the old results fed go together, so that a run cut short
+    // leaves no design listing without its ratios or its stamp.
+    std::vector<fileset::Change> fed;
+    for (const char* name :
+         {"FT031", "FT021", "SIG_S", "DSNS", "DSNS.TABLES", "DSNRC", "DSNRC.TABLES", "SIG_RC", "DSNW", "DSNW.TABLES"}) {
+        if (core::FileExists(results + name)) fed.push_back({name, {}});
+    }
+    if (!fed.empty()) fileset::ReplaceTogether(core::FsPath(results), fed);
+    for (const fileset::Change& gone : fed) {
+        if (gone.Name == "DSNS") TheDesignPrintMenu().DisableDesignPrintItem(1);
+        if (gone.Name == "DSNRC") TheDesignPrintMenu().DisableDesignPrintItem(2);
     }
     // The RC ratios and the timber listing of an earlier analysis would
     // describe other forces: they go from the analysis work folder as well.

@@ -13,6 +13,7 @@
 #include "core/fileops.h"
 #include "platform/error.h"
 #include "platform/field_reader.h"
+#include "platform/file_set.h"
 #include "platform/folders.h"
 #include "platform/strconv.h"
 #include "platform/textfile.h"
@@ -171,6 +172,29 @@ bool Absent(const std::string& path)
     return ::lstat(path.c_str(), &info) != 0 && errno == ENOENT;
 }
 
+// The base name earlier versions gave the model file `modelFile` of the
+// project folder `project`, where it is not its own base name and no other
+// model file of the project would have had that folder or listing, by either
+// naming; none otherwise (a project folder that cannot be read included).
+// Earlier versions kept their folders where letter case makes no difference:
+// a model whose base name differs from that one in case alone shared it.
+std::optional<std::string> UnclaimedEarlierBaseName(const std::string& project, const std::string& modelFile)
+{
+    if (!modelFile.ends_with(".inp") || !IsPlainPathName(modelFile)) return std::nullopt;
+    const std::string earlier = EarlierBaseName(modelFile);
+    if (earlier.empty() || earlier == ModelBaseName(modelFile) || !IsPlainForm(earlier)) return std::nullopt;
+    const auto folded = [](const std::string& name) { return StrConvText(name, kStrConvLower); };
+    const std::string claimed = folded(earlier);
+    std::error_code error;
+    for (fs::directory_iterator it(FsPath(project), error), end; !error && it != end; it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        if (name == modelFile || !name.ends_with(".inp")) continue;
+        if (folded(EarlierBaseName(name)) == claimed || folded(ModelBaseName(name)) == claimed) return std::nullopt;
+    }
+    if (error) return std::nullopt;
+    return earlier;
+}
+
 // A model whose result folder earlier versions named otherwise ("モデル.inp"
 // had "ﾓﾃﾞﾙ.ANA") takes that folder and its listing as its own while it has
 // none of its own and no other model file of the project would have had that
@@ -179,27 +203,20 @@ bool Absent(const std::string& path)
 // neither. Nothing is done where a step cannot be made.
 void AdoptEarlierResultFolder()
 {
-    if (ModelFile.empty() || ProjectFolder.empty() || !ModelFile.ends_with(".inp")) return;
-    if (!IsPlainPathName(ModelFile) || !IsPlainPathName(FolderName(ProjectFolder))) return;
-    const std::string earlier = EarlierBaseName(ModelFile);
-    const std::string own = ModelBaseName();
-    if (earlier.empty() || earlier == own || !IsPlainForm(earlier)) return;
+    if (ModelFile.empty() || ProjectFolder.empty() || !IsPlainPathName(FolderName(ProjectFolder))) return;
     const std::string project = DataRoot + ProjectFolder;
-    const std::string from = project + earlier + ".ANA";
+    const std::optional<std::string> earlier = UnclaimedEarlierBaseName(project, ModelFile);
+    if (!earlier) return;
+    const std::string own = ModelBaseName();
+    const std::string from = project + *earlier + ".ANA";
     const std::string to = project + own + ".ANA";
     struct stat info {};
     if (::lstat(from.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return;
     if (!Absent(to) || !Absent(project + own + ".out")) return;
     std::error_code error;
-    for (fs::directory_iterator it(FsPath(project), error), end; !error && it != end; it.increment(error)) {
-        const std::string name = it->path().filename().string();
-        if (name == ModelFile || !name.ends_with(".inp")) continue;
-        if (EarlierBaseName(name) == earlier || ModelBaseName(name) == earlier) return;
-    }
-    if (error) return;
     fs::rename(FsPath(from), FsPath(to), error);
     if (error) return;
-    const std::string listing = project + earlier + ".out";
+    const std::string listing = project + *earlier + ".out";
     if (::lstat(listing.c_str(), &info) == 0 && S_ISREG(info.st_mode))
         fs::rename(FsPath(listing), FsPath(project + own + ".out"), error);
     try {
@@ -218,6 +235,9 @@ void RestoreAnalysisResults()
     const std::string results = ResultFolderPath();
     RefuseLinkedFolder(results);
     if (!FolderExists(results)) return;
+    // A set of design files whose replacement was cut short is finished
+    // first: the work folder takes the whole old set or the whole new one.
+    fileset::FinishReplacement(FsPath(results));
     // The work folder is emptied at every start: its copies need not reach the disk.
     for (const std::string& name : FolderEntries(results, false)) {
         CopyReplacing(results + name, AnalysisWorkFolder + name, false);
@@ -277,6 +297,13 @@ void LoadSaveVer1DataPath(bool write, std::string& root, std::string& project, s
     // DataPath.Ini is.
     if (!CheckedProjectFolder(project)) project.clear();
     if (!CheckedModelFile(model)) model.clear();
+}
+
+std::vector<std::string> OwnResultBaseNames(const std::string& projectPath, const std::string& modelFile)
+{
+    std::vector<std::string> names{ModelBaseName(modelFile)};
+    if (const auto earlier = UnclaimedEarlierBaseName(WithTrailingSlash(projectPath), modelFile)) names.push_back(*earlier);
+    return names;
 }
 
 std::string ModelBaseName(const std::optional<std::string>& fileName)

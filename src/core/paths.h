@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace korvel::core {
 
@@ -62,6 +63,17 @@ void LoadSaveVer1DataPath(bool write, std::string& root, std::string& project, s
 // ".inp" (or is nothing else). Distinct model files have distinct base names,
 // so that each has a result folder and a listing of its own.
 std::string ModelBaseName(const std::optional<std::string>& fileName = std::nullopt);
+
+// The base names whose result folder (& ".ANA") and listing (& ".out") in the
+// project folder `projectPath` are, or could be taken as, those of the model
+// file `modelFile` of that folder: first its own (ModelBaseName), then the
+// one earlier versions gave it (the name in half-width characters up to its
+// first ".inp") where that is another and no other model file of the project
+// would have had that folder or listing under either naming. Opening the
+// model takes such an earlier folder over while it has none of its own
+// (RestoreAnalysisResults); deleting or overwriting the model removes them
+// all, so that the next model of that name takes nothing over.
+std::vector<std::string> OwnResultBaseNames(const std::string& projectPath, const std::string& modelFile);
 
 // True when a name that becomes part of a path (a project folder without its
 // trailing "/", a model file) is one plain name both as given and after its

@@ -19,6 +19,7 @@
 #include "core/paths.h"
 #include "core/result_arrays.h"
 #include "platform/error.h"
+#include "platform/file_set.h"
 #include "platform/textfile.h"
 
 namespace korvel::core {
@@ -107,7 +108,7 @@ bool TablesAsStamped(const StampEntries& stamp)
 {
     for (const auto& [key, digest] : stamp) {
         if (!key.starts_with(TableKey)) continue;
-        if (digest != FileDigest(SettingsFolder + key.substr(TableKey.size()))) return false;
+        if (digest != TableFileDigest(SettingsFolder + key.substr(TableKey.size()))) return false;
     }
     return true;
 }
@@ -183,14 +184,20 @@ std::vector<ModelDataWatch*>& Watchers()
 
 }  // namespace
 
-std::optional<ContentDigest> FileDigest(const std::string& path)
+namespace {
+
+// The digest of the file at `path`, or of the file a symbolic link there
+// leads to when `follow`; kept in `known` while the file is unchanged.
+std::optional<ContentDigest> DigestOf(const std::string& path, bool follow, std::map<std::string, KnownDigest>& known)
 {
+    const auto look = [&](struct stat& info) {
+        return (follow ? ::stat(path.c_str(), &info) : ::lstat(path.c_str(), &info)) == 0;
+    };
     struct stat info {};
-    if (path.empty() || ::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
-        KnownDigests().erase(path);
+    if (path.empty() || !look(info) || !S_ISREG(info.st_mode)) {
+        known.erase(path);
         return std::nullopt;
     }
-    auto& known = KnownDigests();
     const auto it = known.find(path);
     if (it != known.end() && it->second.device == info.st_dev && it->second.inode == info.st_ino &&
         it->second.size == info.st_size && SameTime(it->second.modified, info.st_mtim) &&
@@ -208,7 +215,7 @@ std::optional<ContentDigest> FileDigest(const std::string& path)
                                                                         std::chrono::nanoseconds(info.st_ctim.tv_nsec)));
     const bool settled = readAt - changed > std::chrono::milliseconds(200);
     struct stat after {};
-    const bool same = ::lstat(path.c_str(), &after) == 0 && after.st_ino == info.st_ino &&
+    const bool same = look(after) && after.st_dev == info.st_dev && after.st_ino == info.st_ino &&
                       after.st_size == info.st_size && SameTime(after.st_ctim, info.st_ctim);
     if (settled && same && static_cast<std::uint64_t>(info.st_size) == digest->size) {
         known[path] = {info.st_dev, info.st_ino, info.st_size, info.st_mtim, info.st_ctim, *digest};
@@ -216,6 +223,16 @@ std::optional<ContentDigest> FileDigest(const std::string& path)
         known.erase(path);
     }
     return digest;
+}
+
+}  // namespace
+
+std::optional<ContentDigest> FileDigest(const std::string& path) { return DigestOf(path, false, KnownDigests()); }
+
+std::optional<ContentDigest> TableFileDigest(const std::string& path)
+{
+    static std::map<std::string, KnownDigest> known;
+    return DigestOf(path, true, known);
 }
 
 namespace {
@@ -280,7 +297,7 @@ std::vector<TableDigest> TableDigests(const std::vector<std::string>& files)
 {
     std::vector<TableDigest> tables;
     tables.reserve(files.size());
-    for (const std::string& file : files) tables.push_back({file, FileDigest(SettingsFolder + file)});
+    for (const std::string& file : files) tables.push_back({file, TableFileDigest(SettingsFolder + file)});
     return tables;
 }
 
@@ -354,8 +371,10 @@ void CopyResultSet(const std::string& fromFolder, const std::string& fromListing
     if (error) ThrowFileError("フォルダを読めません", from, error);
     for (; it != fs::directory_iterator(); it.increment(error)) {
         const std::string name = it->path().filename().string();
-        // Temporary files of interrupted copies stay behind.
-        if (name == ResultStampFileName || textfile::IsAtomicTemporaryName(name)) continue;
+        // Temporary files of interrupted copies stay behind, and so does
+        // what a replacement of a set of files keeps for itself.
+        if (name == ResultStampFileName || textfile::IsAtomicTemporaryName(name) || fileset::IsReplacementName(name))
+            continue;
         if (fs::is_regular_file(it->symlink_status(error))) names.push_back(name);
     }
     if (error) ThrowFileError("フォルダを読めません", from, error);
@@ -406,7 +425,10 @@ bool ListingTablesCurrent(const std::string& listing)
 {
     const std::string stamp = listing + ListingTablesSuffix;
     std::error_code error;
-    if (fs::symlink_status(FsPath(stamp), error).type() == fs::file_type::not_found) return true;
+    // A listing is vouched for by its stamp alone: one without it (a run cut
+    // short, an earlier version's) is not.
+    if (fs::symlink_status(FsPath(stamp), error).type() == fs::file_type::not_found)
+        return fs::symlink_status(FsPath(listing), error).type() == fs::file_type::not_found;
     const std::optional<StampEntries> entries = ReadStamp(stamp);
     // A table stamp names tables only.
     if (!entries || std::any_of(entries->begin(), entries->end(),

@@ -32,8 +32,13 @@ inline constexpr const char* DesignNotCurrentText = "再計算を行ってから
 // The result files of the set, in the result folder and in the analysis work folder.
 inline constexpr std::array<const char*, 4> ResultSetFiles{"FT021", "FT022", "FT022A", "FT031"};
 
-// The bytes of a file; none when it is not an ordinary file that can be read.
+// The bytes of a file; none when it is not an ordinary file that can be read
+// (a symbolic link is none).
 std::optional<ContentDigest> FileDigest(const std::string& path);
+// The bytes of a section table file as its loaders read it: a symbolic link
+// is followed to the file it leads to (an office's shared copy of a table),
+// so that an edit of that file withholds what was made with its rows.
+std::optional<ContentDigest> TableFileDigest(const std::string& path);
 
 // The model as it is now: the digest of the bytes WriteModelFile would write
 // from the work files. A work file that cannot be read raises KorvelError.

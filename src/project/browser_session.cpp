@@ -19,6 +19,7 @@
 #include "core/result_set.h"
 #include "core/view_data.h"
 #include "platform/error.h"
+#include "platform/file_set.h"
 #include "platform/strconv.h"
 #include "platform/textfile.h"
 #include "platform/ui_port.h"
@@ -102,19 +103,23 @@ void ReportFailure(const std::string& title, const std::exception& error)
     zentil::ErrorMessage(title, error.what());
 }
 
-void DeleteResultFolder(const std::string& folder)
+void DeleteResultFolder(const std::string& folder, const std::string& listing)
 {
     if (!core::FolderExists(folder)) return;
+    // What a write cut short left in it goes too (a set of design files is
+    // finished first), so that no hidden file keeps the folder.
+    fileset::FinishReplacement(core::FsPath(folder));
+    core::RemoveResultSetTemporaryFiles(folder, listing);
     DeleteFolderTree(core::FsPath(folder), DeletableFolder::Result, true,
                      {core::FsPath(core::DataRoot), core::FsPath(core::SettingsFolder)});
 }
 
-// The model file, its listing and its result folder at the current names.
+// The model file at the current names, then every listing and result folder
+// that is, or could be taken as, its own.
 void DeleteModelFiles()
 {
     core::RemoveFileIfExists(core::CurrentModelPath());
-    core::RemoveFileIfExists(core::ListingPath());
-    DeleteResultFolder(core::ResultFolderPath());
+    DeleteOwnResults(core::DataRoot + core::ProjectFolder, core::ModelFile);
 }
 
 // The shared drawing arrays from the model just opened.
@@ -132,6 +137,29 @@ void FillViewArrays(const core::AnalysisModelRec& model)
 }
 
 }  // namespace
+
+void DeleteOwnResults(const std::string& projectPath, const std::string& modelFile, const std::string& keepFolder,
+                      const std::string& keepListing)
+{
+    const std::string project = core::WithTrailingSlash(projectPath);
+    const std::vector<std::string> bases = core::OwnResultBaseNames(project, modelFile);
+    for (std::size_t i = 0; i < bases.size(); ++i) {
+        const std::string folder = project + bases[i] + ".ANA/";
+        const std::string listing = project + bases[i] + ".out";
+        if (i > 0) {
+            // A folder of the earlier naming is taken over only as a real
+            // folder, with its listing only as a file: a link (and what it
+            // leads to) stays, and so does the listing beside it.
+            struct stat info {};
+            if (::lstat((project + bases[i] + ".ANA").c_str(), &info) == 0 && S_ISLNK(info.st_mode)) continue;
+            if (listing != keepListing && ::lstat(listing.c_str(), &info) == 0 && S_ISREG(info.st_mode))
+                core::RemoveFileIfExists(listing);
+        } else if (listing != keepListing) {
+            core::RemoveFileIfExists(listing);
+        }
+        if (folder != core::WithTrailingSlash(keepFolder)) DeleteResultFolder(folder, listing);
+    }
+}
 
 BrowserSession::BrowserSession(std::int16_t mode, BrowserHost& host) : m_host(host)
 {
@@ -245,24 +273,29 @@ bool BrowserSession::SaveModel()
 // The entry model's listing and results go with it to its new name, but
 // only while they are the results of the model just saved: results withheld
 // after an edit stay with the entry model, and the new one is a model never
-// analysed. The target's own old results went with its old model.
+// analysed. Whatever the entry model (an unnamed one has no results), the
+// results and design data of the model overwritten go with it, and so does
+// every folder the new model could take over as its own.
 void BrowserSession::CarryResultsOver()
 {
-    if (!EntryNamed()) return;  // an unnamed model has no results
     const std::string entryModel = EntryDataRoot + EntryProjectFolder + EntryModelFile;
-    if (core::CurrentModelPath() == entryModel) return;
+    if (EntryNamed() && core::CurrentModelPath() == entryModel) return;
 
-    const std::string entryBase = EntryDataRoot + EntryProjectFolder + core::ModelBaseName(EntryModelFile);
-    const std::string entryResults = entryBase + ".ANA/";
-    const std::string entryListing = entryBase + ".out";
+    std::string entryResults;
+    std::string entryListing;
+    bool vouched = false;
+    if (EntryNamed()) {
+        const std::string entryBase = EntryDataRoot + EntryProjectFolder + core::ModelBaseName(EntryModelFile);
+        entryResults = entryBase + ".ANA/";
+        entryListing = entryBase + ".out";
+        fileset::FinishReplacement(core::FsPath(entryResults));
+        vouched = core::ResultSetVouchedFor(entryResults, entryListing, core::CurrentModelDigest());
+    }
     const std::string targetResults = core::ResultFolderPath();
     const std::string targetListing = core::ListingPath();
     if (targetResults == entryResults) return;
 
-    const bool vouched = core::ResultSetVouchedFor(entryResults, entryListing, core::CurrentModelDigest());
-    DeleteResultFolder(targetResults);
-    // The target's old listing described results that are gone now.
-    core::RemoveFileIfExists(targetListing);
+    DeleteOwnResults(core::DataRoot + core::ProjectFolder, core::ModelFile, entryResults, entryListing);
     if (!vouched) return;
     std::error_code error;
     fs::create_directory(core::FsPath(targetResults), error);

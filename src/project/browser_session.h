@@ -123,6 +123,15 @@ private:
     bool m_unloaded = false;
 };
 
+// Deletes every listing and result folder in the project folder `projectPath`
+// that is, or could be taken as, the model file `modelFile`'s own
+// (core::OwnResultBaseNames), but `keepFolder` and `keepListing` (another
+// model's, which stay whatever they map to): a model deleted or overwritten
+// takes its results and design data with it, and the next model of that name
+// takes none of them over. A failure raises KorvelError.
+void DeleteOwnResults(const std::string& projectPath, const std::string& modelFile, const std::string& keepFolder = {},
+                      const std::string& keepListing = {});
+
 // The first-version model's name in a ModelFile value: the name without
 // ".inp" (the first-version mode keeps the model name there with ".inp").
 std::string Ver1ModelName(const std::string& modelFile);

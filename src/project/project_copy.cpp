@@ -4,6 +4,7 @@
 
 #include "core/fileops.h"
 #include "core/paths.h"
+#include "platform/file_set.h"
 #include "platform/utility.h"
 
 namespace korvel::project {
@@ -184,6 +185,16 @@ void CopyProjectFiles(const fs::path& source, const fs::path& target)
         ec.clear();
         fs::create_directory(folder, ec);
         if (ec) throw CopyFailure(folder.string(), ec.message());
+        // A set of design files whose replacement was cut short, in either
+        // folder, is finished first: the copy takes a whole set, and nothing
+        // left in the target replaces a copied file later.
+        for (const fs::path& each : {entry.path(), folder}) {
+            try {
+                fileset::FinishReplacement(each);
+            } catch (const KorvelError& error) {
+                throw CopyFailure(each.string(), error.what());
+            }
+        }
         CopyPlainFiles(entry.path(), folder);
     }
 }

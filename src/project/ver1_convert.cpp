@@ -43,6 +43,9 @@ bool ConvertAndOpenVer1Model(const std::string& source, const std::string& targe
         core::DataRoot = folder.parent_path().string() + "/";
         core::ProjectFolder = projectName + "/";
         core::ModelFile = modelName;
+        // A model written over another takes none of its results or design
+        // data, nor a folder it could take over as its own.
+        DeleteOwnResults(core::DataRoot + core::ProjectFolder, core::ModelFile);
         BrowserSession open(ModeOpen, host);
         return open.OK_Click();
     } catch (const std::exception& error) {

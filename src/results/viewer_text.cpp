@@ -46,8 +46,9 @@ ViewerListing ViewerListingFor(int kind)
     // model never analysed.
     if (kind >= 2 && kind <= 6 && !core::ResultsAreCurrent()) listing.File.clear();
     // A design listing made with table rows other than those the files hold
-    // now is withheld in the same way.
-    if (kind >= 3 && kind <= 6 && !listing.File.empty() && !core::ListingTablesCurrent(listing.File))
+    // now, or not vouched for by its stamp, is withheld in the same way (the
+    // combined member forces of kind 5 are no design listing).
+    if ((kind == 3 || kind == 4 || kind == 6) && !listing.File.empty() && !core::ListingTablesCurrent(listing.File))
         listing.File.clear();
     return listing;
 }

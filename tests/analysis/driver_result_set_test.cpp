@@ -23,6 +23,7 @@
 #include "core/result_set.h"
 #include "driver_test_support.h"
 #include "platform/error.h"
+#include "platform/file_set.h"
 #include "platform/textfile.h"
 #include "platform/ui_port.h"
 
@@ -32,6 +33,7 @@ namespace fs = std::filesystem;
 using namespace korvel;
 using analysis::testing::AnalysisEnvironment;
 using korvel::testsupport::ReadBytes;
+using korvel::testsupport::WriteBytes;
 using analysis::testing::FakeWindows;
 
 // A portal frame under a distributed load on its beam; `load` in t/m.
@@ -335,6 +337,55 @@ TEST_F(DriverResultSet, WhatAKilledAnalysisLeftGoesWithTheNextAnalysis)
     // The kills did leave some: the copies are killed before their rename.
     EXPECT_GT(left, 0);
     RecordProperty("temporaries left by the kills", left);
+}
+
+// A design run's listing, its stamp and its ratios, fed by the old results,
+// go together when the next analysis starts: an analysis killed at each step
+// of their removal leaves all three or none, and the design data typed for
+// the model stay.
+TEST_F(DriverResultSet, AnAnalysisKilledWhileTheDesignFilesGoLeavesAllOfThemOrNone)
+{
+    UseModel("-2");
+    ASSERT_EQ(analysis::RunStaticAnalysis(), -1) << Messages();
+    const fs::path results = env.ResultFolder();
+    const std::vector<std::string> fed = {"SIG_S", "DSNS", "DSNS.TABLES"};
+    const auto design = [&] {
+        for (const std::string& name : fed) WriteBytes(results / name, name + " of the run\r\n");
+        WriteBytes(results / "DSN.S1", "typed combinations\r\n");
+    };
+    int steps = 0;
+    design();
+    fileset::testing::SetStepHook([&](const std::string&, const std::string&) { ++steps; });
+    ASSERT_EQ(analysis::RunStaticAnalysis(), -1) << Messages();
+    fileset::testing::SetStepHook({});
+    ASSERT_GE(steps, 4);
+    int whole = 0, none = 0;
+    for (int killAt = 1; killAt <= steps; ++killAt) {
+        SCOPED_TRACE(killAt);
+        ASSERT_EQ(analysis::RunStaticAnalysis(), -1) << Messages();
+        design();
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            int step = 0;
+            fileset::testing::SetStepHook([&](const std::string&, const std::string&) {
+                if (++step == killAt) ::raise(SIGKILL);
+            });
+            analysis::RunStaticAnalysis();
+            ::_exit(0);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFSIGNALED(status));
+        core::RestoreAnalysisResults();
+        int present = 0;
+        for (const std::string& name : fed) present += fs::exists(env.An() / name) ? 1 : 0;
+        EXPECT_TRUE(present == 0 || present == 3) << present << " of the three";
+        (present == 0 ? none : whole) += 1;
+        EXPECT_EQ(ReadBytes(env.An() / "DSN.S1"), "typed combinations\r\n");
+    }
+    EXPECT_GT(whole, 0);
+    EXPECT_GT(none, 0);
 }
 
 TEST_F(DriverResultSet, AnAnalysisKilledAtRandomMomentsNeverLeavesAMixedSet)

@@ -3,6 +3,7 @@
 // results are vouched for only while the tables are as it read them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -32,15 +33,17 @@ void ShippedTables(const fs::path& settings)
     }
 }
 
-// Line 21 of H.CSV (H-588x300x12x20) with its Ix (cm⁴) as given.
-void SetBeamIx(const fs::path& settings, const std::string& ix)
+// Line 21 of H.CSV (H-588x300x12x20) with its Ix (cm⁴) as given, in the
+// settings folder's table or in the file given.
+void SetBeamIxIn(const fs::path& file, const std::string& ix)
 {
-    const fs::path file = settings / "鋼材TABLE" / "H.CSV";
     std::vector<std::string> lines = textfile::ReadLines(file);
     ASSERT_EQ(lines.at(20).rfind("588,300,12,20,13,187.2,", 0), 0u) << lines.at(20);
     lines.at(20) = "588,300,12,20,13,187.2," + ix + ",9009,24.71,6.937,3889,600.6";
     textfile::WriteLines(file, lines);
 }
+
+void SetBeamIx(const fs::path& settings, const std::string& ix) { SetBeamIxIn(settings / "鋼材TABLE" / "H.CSV", ix); }
 
 // A propped cantilever of 6 m of that H shape under 1 t at mid-span.
 std::vector<std::string> Beam()
@@ -115,6 +118,45 @@ TEST_F(DriverTables, AnEditDuringTheAnalysisLeavesItsResultsWithheld)
     EXPECT_TRUE(core::ResultsAreCurrent());
     const std::string solved = Displacements();
     EXPECT_EQ(solved, FreshDisplacements());
+}
+
+// An office keeps one set of tables and links H.CSV into the settings folder:
+// the results are sealed with the bytes of the file the link leads to, which
+// the loaders read, so that an edit of that file withholds them.
+TEST_F(DriverTables, ATableReachedThroughALinkIsSealedWithTheFileItLeadsTo)
+{
+    const fs::path shared = env.root / "shared" / "H.CSV";
+    const fs::path table = env.settings / "鋼材TABLE" / "H.CSV";
+    fs::create_directories(shared.parent_path());
+    fs::rename(table, shared);
+    fs::create_symlink(shared, table);
+
+    ASSERT_EQ(analysis::RunStaticAnalysis(), -1);
+    EXPECT_TRUE(core::ResultsAreCurrent());
+    const std::vector<std::string> stamp =
+        textfile::ReadLines(env.ResultFolder() / core::ResultStampFileName);
+    const auto line = std::find_if(stamp.begin(), stamp.end(),
+                                   [](const std::string& l) { return l.rfind("TABLE 鋼材TABLE/H.CSV ", 0) == 0; });
+    ASSERT_NE(line, stamp.end());
+    EXPECT_NE(*line, "TABLE 鋼材TABLE/H.CSV -");
+    const std::string solved = Displacements();
+
+    // H-588's Ix edited in the shared copy: the results go, and the next
+    // analysis takes the edited row.
+    SetBeamIxIn(shared, "343200");
+    EXPECT_FALSE(core::ResultsAreCurrent());
+    ASSERT_EQ(analysis::RunStaticAnalysis(), -1);
+    EXPECT_TRUE(core::ResultsAreCurrent());
+    EXPECT_NE(Displacements(), solved);
+    EXPECT_EQ(Displacements(), FreshDisplacements());
+    // The link pointed at another copy withholds them as well.
+    const fs::path other = env.root / "other" / "H.CSV";
+    fs::create_directories(other.parent_path());
+    fs::copy_file(shared, other);
+    SetBeamIxIn(other, "114400");
+    fs::remove(table);
+    fs::create_symlink(other, table);
+    EXPECT_FALSE(core::ResultsAreCurrent());
 }
 
 }  // namespace driver_tables_test

@@ -300,6 +300,138 @@ TEST_F(BrowserSessionTest, SaveAsUnderTheHalfWidthNameLeavesTheFullWidthModelsRe
     EXPECT_FALSE(fs::exists(a / "F1.out"));
 }
 
+// A new model (never named) saved over an analysed one in save and in save-as
+// mode, はい to the overwrite question: the analysed model's listing, results
+// and design data (steel combination factor 1.382) go with it, so that the
+// new model's first analysis starts from none of them.
+TEST_F(BrowserSessionTest, ANewModelSavedOverAnAnalysedOneTakesNoneOfItsResultsOrDesignData)
+{
+    for (const std::int16_t mode : {ModeSave, ModeSaveAs}) {
+        SCOPED_TRACE(ModeCaption(mode));
+        OpenM1();
+        WriteBytes(a / "m1.ANA" / "DSN.S1", " 1.382 \r\n");
+        WriteBytes(a / "m1.ANA" / "DSN.S3", "members of m1\r\n");
+        ASSERT_TRUE(core::ResultSetVouchedFor((a / "m1.ANA").string(), (a / "m1.out").string(),
+                                              core::CurrentModelDigest()));
+        // 新規作成: the model has no name; its work files are its own.
+        core::ProjectFolder.clear();
+        core::ModelFile.clear();
+        WriteBytes(env.Wk() / "TITL", Cp932("新規\r\n"));
+        BrowserSession session(mode, host);
+        Browse("a.kor/", "m1.inp");
+        port.Queue(ui::Answer::Yes);
+        ASSERT_TRUE(session.OK_Click());
+        EXPECT_EQ(port.messages.back().text, "既存モデル 'a.kor/m1.inp' に上書きしてよろしいですか？");
+        EXPECT_EQ(Listing(a), (std::vector<std::string>{"m1.inp", "m2.inp"}));
+        EXPECT_NE(textfile::Cp932ToUtf8(ReadBytes(a / "m1.inp")).find("新規"), std::string::npos);
+        // Opened again, or analysed: no design data of the model overwritten.
+        core::RestoreAnalysisResults();
+        EXPECT_TRUE(Listing(env.An()).empty());
+        EXPECT_FALSE(core::ResultsAreCurrent());
+        // The analysed model again, for the next mode.
+        WriteBytes(a / "m1.inp", Cp932(FrameModelText("一", 3)));
+        fs::create_directories(a / "m1.ANA");
+        WriteBytes(a / "m1.out", "listing of m1");
+        WriteBytes(a / "m1.ANA" / "FT021", "m1 results");
+    }
+}
+
+// The folders an earlier version named after a model in half-width
+// characters ("ﾓﾃﾞﾙ.ANA" and "ﾓﾃﾞﾙ.out" beside "モデル.inp") go with the model
+// when it is deleted or written over, as its own do, wherever no other model
+// file of the project could have them; the next "モデル.inp" then takes none of
+// them over. A folder another model has, or shares, stays; so does a link.
+TEST_F(BrowserSessionTest, DeletingOrOverwritingAModelRemovesEveryFolderThatCouldBeTakenAsItsOwn)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> others;  // other model files of the project
+        bool linked;                      // "ﾓﾃﾞﾙ.ANA" a link to a folder elsewhere
+        bool earlierGoes;                 // "ﾓﾃﾞﾙ.ANA" and "ﾓﾃﾞﾙ.out" go with the model
+    };
+    const Case cases[] = {
+        {"an older version's project", {}, false, true},
+        {"beside a model of that half-width name", {"ﾓﾃﾞﾙ.inp"}, false, false},
+        {"shared with a model whose name holds \".inp\"", {"モデル.inp.inp"}, false, false},
+        {"a link", {}, true, false},
+    };
+    const fs::path c = env.Data() / "c.kor";
+    const fs::path elsewhere = env.root / "elsewhere";
+    for (const bool overwrite : {false, true}) {
+        for (const Case& each : cases) {
+            SCOPED_TRACE(std::string(each.name) + (overwrite ? ", written over" : ", deleted"));
+            fs::remove_all(c);
+            fs::remove_all(elsewhere);
+            fs::create_directories(c / "モデル.ANA");
+            fs::create_directories(elsewhere);
+            WriteBytes(c / "モデル.inp", Cp932(FrameModelText("モデル", 3)));
+            WriteBytes(c / "モデル.ANA" / "FT021", "own results");
+            WriteBytes(c / "モデル.out", "own listing");
+            if (each.linked) {
+                fs::create_directory_symlink(elsewhere, c / "ﾓﾃﾞﾙ.ANA");
+            } else {
+                fs::create_directories(c / "ﾓﾃﾞﾙ.ANA");
+            }
+            WriteBytes(c / "ﾓﾃﾞﾙ.ANA" / "DSN.S1", " 1.382 \r\n");
+            WriteBytes(c / "ﾓﾃﾞﾙ.out", "earlier listing");
+            for (const std::string& other : each.others) WriteBytes(c / other, Cp932(FrameModelText("他", 3)));
+
+            OpenM1();
+            if (overwrite) {
+                BrowserSession session(ModeSaveAs, host);
+                Browse("c.kor/", "モデル.inp");
+                port.Queue(ui::Answer::Yes);
+                ASSERT_TRUE(session.OK_Click());
+                // The results of the model saved came with it.
+                EXPECT_EQ(ReadBytes(c / "モデル.ANA" / "FT021"), "m1 results");
+                EXPECT_EQ(ReadBytes(c / "モデル.out"), "listing of m1");
+            } else {
+                BrowserSession session(ModeDelete, host);
+                Browse("c.kor/", "モデル.inp");
+                port.Queue(ui::Answer::Yes);
+                ASSERT_TRUE(session.OK_Click());
+                EXPECT_FALSE(fs::exists(c / "モデル.ANA"));
+                EXPECT_FALSE(fs::exists(c / "モデル.out"));
+            }
+            EXPECT_EQ(fs::exists(fs::symlink_status(c / "ﾓﾃﾞﾙ.ANA")), !each.earlierGoes);
+            EXPECT_EQ(fs::exists(c / "ﾓﾃﾞﾙ.out"), !each.earlierGoes);
+            if (each.linked) EXPECT_TRUE(fs::exists(elsewhere / "DSN.S1"));
+
+            // The next "モデル.inp", opened, has no design data of another.
+            if (!overwrite) WriteBytes(c / "モデル.inp", Cp932(FrameModelText("次のモデル", 3)));
+            Browse("c.kor/", "モデル.inp");
+            ASSERT_TRUE(core::ReadModelFile());
+            core::RestoreAnalysisResults();
+            EXPECT_FALSE(fs::exists(env.An() / "DSN.S1"));
+        }
+    }
+}
+
+// "ＭＯＤＥＬ.inp" had "MODEL.ANA" in earlier versions, which kept their
+// folders where letter case makes no difference: beside "model.inp" that
+// folder was both models', and the model opened takes it over no more than a
+// folder two models share by width.
+TEST_F(BrowserSessionTest, AnOpenTakesOverNoFolderAModelDifferingInLetterCaseCouldHave)
+{
+    const fs::path c = env.Data() / "c.kor";
+    fs::create_directories(c / "MODEL.ANA");
+    WriteBytes(c / "MODEL.ANA" / "DSN.S1", " 1.382 \r\n");
+    WriteBytes(c / "ＭＯＤＥＬ.inp", Cp932(FrameModelText("全角", 3)));
+    WriteBytes(c / "model.inp", Cp932(FrameModelText("小文字", 3)));
+    Browse("c.kor/", "ＭＯＤＥＬ.inp");
+    BrowserSession session(ModeOpen, host);
+    ASSERT_TRUE(session.OK_Click());
+    EXPECT_FALSE(fs::exists(env.An() / "DSN.S1"));
+    EXPECT_TRUE(fs::exists(c / "MODEL.ANA" / "DSN.S1"));
+    EXPECT_FALSE(fs::exists(c / "ＭＯＤＥＬ.ANA"));
+    // Without the other model it is the model's own, as before.
+    fs::remove(c / "model.inp");
+    BrowserSession again(ModeOpen, host);
+    ASSERT_TRUE(again.OK_Click());
+    EXPECT_TRUE(fs::exists(env.An() / "DSN.S1"));
+    EXPECT_TRUE(fs::exists(c / "ＭＯＤＥＬ.ANA" / "DSN.S1"));
+}
+
 TEST_F(BrowserSessionTest, AFailedWriteKeepsTheBrowserOpenAndTheOldFile)
 {
     OpenM1();

@@ -50,7 +50,7 @@ const std::vector<TableDigest>& FilesReadHere(const TablesRead& read)
 bool Unchanged(const TablesRead& read)
 {
     return std::all_of(read.Files.begin(), read.Files.end(), [&](const TableDigest& table) {
-        return table.Digest == FileDigest(WithTrailingSlash(read.Folder) + table.File);
+        return table.Digest == TableFileDigest(WithTrailingSlash(read.Folder) + table.File);
     });
 }
 
@@ -81,7 +81,7 @@ std::vector<TableDigest> TablesAsRead(const std::vector<TableDigest>& read, cons
         if (it != read.end()) {
             tables.push_back(*it);
         } else {
-            tables.push_back({file, FileDigest(SettingsFolder + file)});
+            tables.push_back({file, TableFileDigest(SettingsFolder + file)});
         }
     }
     return tables;
@@ -104,7 +104,7 @@ void RefreshLoadedTables()
 TableLoadWatch::TableLoadWatch(std::string folder, std::vector<std::string> files) : m_folder(std::move(folder))
 {
     for (std::string& file : files) {
-        std::optional<ContentDigest> digest = FileDigest(WithTrailingSlash(m_folder) + file);
+        std::optional<ContentDigest> digest = TableFileDigest(WithTrailingSlash(m_folder) + file);
         m_before.push_back({std::move(file), digest});
     }
 }
@@ -113,7 +113,7 @@ std::vector<TableDigest> TableLoadWatch::Finish() const
 {
     std::vector<TableDigest> read = m_before;
     for (TableDigest& table : read) {
-        if (FileDigest(WithTrailingSlash(m_folder) + table.File) != table.Digest) table.Digest = Unsettled;
+        if (TableFileDigest(WithTrailingSlash(m_folder) + table.File) != table.Digest) table.Digest = Unsettled;
     }
     return read;
 }

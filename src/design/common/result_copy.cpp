@@ -1,46 +1,53 @@
 #include "design/common/result_copy.h"
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <system_error>
 #include <vector>
 
 #include "platform/error.h"
-#include "platform/textfile.h"
+#include "platform/file_set.h"
 #include "platform/ui_port.h"
 
 namespace korvel::design {
 
 namespace fs = std::filesystem;
 
-bool CopyIntoFolder(const std::string& source, const std::string& folder, const std::string& name)
+namespace {
+
+// Replaces the files of the folder as one set; false when it was not.
+bool ReplaceInFolder(const std::string& folder, const std::vector<fileset::Change>& changes)
 {
-    std::error_code ec;
-    if (folder.empty() || !fs::is_regular_file(source, ec) || !fs::is_directory(folder, ec)) return false;
-    std::ifstream in(source, std::ios::binary);
-    if (!in) return false;
-    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad()) return false;
+    if (folder.empty()) return false;
     try {
-        textfile::WriteBytesAtomic(fs::path(folder) / name, bytes);
+        fileset::ReplaceTogether(fs::path(folder), changes);
     } catch (const KorvelError&) {
-        return false;
-    } catch (const fs::filesystem_error&) {
         return false;
     }
     return true;
 }
 
-bool CopyDesignResults(const std::string& work, const std::string& folder, const std::vector<std::string>& names,
-                       const std::string& title)
+}  // namespace
+
+bool CopyIntoFolder(const std::string& source, const std::string& folder, const std::string& name)
 {
-    std::vector<std::string> failed;
-    for (const std::string& name : names)
-        if (!CopyIntoFolder(work + name, folder, name)) failed.push_back(name);
-    if (failed.empty()) return true;
+    return ReplaceInFolder(folder, {{name, source}});
+}
+
+bool CopyIntoFolderTogether(const std::vector<std::string>& sources, const std::string& folder)
+{
+    std::vector<fileset::Change> changes;
+    for (const std::string& source : sources) changes.push_back({fs::path(source).filename().string(), source});
+    return ReplaceInFolder(folder, changes);
+}
+
+bool CopyDesignResults(const std::string& work, const std::string& folder, const std::vector<std::string>& names,
+                       const std::string& title, const std::vector<std::string>& removed)
+{
+    std::vector<fileset::Change> changes;
+    for (const std::string& name : names) changes.push_back({name, work + name});
+    for (const std::string& name : removed) changes.push_back({name, {}});
+    if (ReplaceInFolder(folder, changes)) return true;
     std::string text = "断面算定結果を結果フォルダにコピーできませんでした\n" + folder;
-    for (const auto& name : failed) text += "\n" + name;
+    for (const auto& name : names) text += "\n" + name;
     ui::MsgBox(text, ui::Buttons::Ok, title, ui::Icon::Critical);
     return false;
 }

@@ -3,8 +3,11 @@
 #include <filesystem>
 #include <string>
 
+#include "core/fileops.h"
 #include "core/paths.h"
+#include "core/result_set.h"
 #include "design/common/ratio_file.h"
+#include "design/rc/rc_run.h"
 #include "platform/numtext.h"
 
 namespace korvel::design::rc {
@@ -16,6 +19,9 @@ namespace {
 std::vector<double> Load(int elementCount) {
     const int count = elementCount < 0 ? 0 : elementCount;
     std::vector<double> ratio(static_cast<std::size_t>(count) + 1, 0.0);
+    // The ratios of a listing that is not vouched for (its stamp missing) are
+    // withheld with it.
+    if (!core::ListingTablesCurrent(core::WithTrailingSlash(core::AnalysisWorkFolder) + RcListingFileName)) return ratio;
     const auto fields = design::ReadRatioFields(RcRatioFilePath(), static_cast<std::size_t>(count));
     for (int i = 1; i <= count; ++i) {
         const auto& field = fields[static_cast<std::size_t>(i - 1)];

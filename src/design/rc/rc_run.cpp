@@ -6,12 +6,14 @@
 
 #include "core/fileops.h"
 #include "core/paths.h"
+#include "core/result_set.h"
 #include "design/common/design_run.h"
 #include "design/common/listing_file.h"
 #include "design/rc/rc_conditions_block.h"
 #include "design/rc/rc_member_run.h"
 #include "design/rc/rc_ratio.h"
 #include "design/rc/rc_result.h"
+#include "platform/error.h"
 
 namespace korvel::design::rc {
 
@@ -20,7 +22,10 @@ bool RunRcDesign(RcDesign& design, const std::vector<OtherSectionMember>& leftOu
     if (!PrintRcResultBound()) throw std::logic_error("RunRcDesign: no result printer is bound");
     design.RcCond.RunMark = 1;
     const DesignRunFolders folders{core::AnalysisWorkFolder, core::ResultFolderPath, core::RemoveFileOnly};
-    const DesignRunFiles files{"DSNRC", "SIG_RC", {"DSN.RC2", "DSN.RC1", "DSN.RC3", "DSNRC", "SIG_RC"}};
+    const std::string stamp = std::string(RcListingFileName) + core::ListingTablesSuffix;
+    const DesignRunFiles files{
+        RcListingFileName, "SIG_RC", {"DSN.RC2", "DSN.RC1", "DSN.RC3", RcListingFileName, stamp, "SIG_RC"}};
+    core::RemoveFileOnly(core::WithTrailingSlash(core::AnalysisWorkFolder) + stamp);
     DesignRunSteps steps;
     steps.DesignMembers = [&design, &leftOut, &otherMaterial](const std::string& listing) {
         PrintRcConditions(listing, design.Model, design.RcCond);
@@ -42,6 +47,13 @@ bool RunRcDesign(RcDesign& design, const std::vector<OtherSectionMember>& leftOu
         }
         AppendListing(listing, OtherMaterialBlock(otherMaterial, "ＢｘＤ（鉄筋コンクリート）"));
         LoadSaveRcRatio(design, 1);
+        // The stamp vouches for the listing as a whole run's; it names no
+        // table, since the RC design reads none.
+        try {
+            core::SealListingTables(listing, {});
+        } catch (const KorvelError& e) {
+            throw KorvelError(std::string(e.what()), FileErrorNumber);
+        }
     };
     steps.ForgetRatios = [&design] {
         const int count = design.Model.ElementCount < 0 ? 0 : design.Model.ElementCount;

@@ -1,7 +1,7 @@
 // The RC design run: the listing DSNRC from scratch with its conditions
 // block, one member check per row that is not skipped, the ratios in the
-// design's RcRatio and SIG_RC, and copies of the three design data files, the listing and the
-// ratio file in the model's result folder.
+// design's RcRatio and SIG_RC, and copies of the three design data files, the listing, its stamp
+// and the ratio file in the model's result folder.
 #pragma once
 
 #include <vector>
@@ -14,11 +14,16 @@ namespace korvel::design::rc {
 using korvel::design::OtherMaterialMember;
 using korvel::design::OtherSectionMember;
 
+// The RC design listing in the analysis work folder and in the model's result
+// folder; its stamp (core::ListingTablesSuffix, naming no table) lies beside
+// it and vouches for it.
+inline constexpr const char* RcListingFileName = "DSNRC";
+
 // Runs the design of every row of the design's RcMembers with Skip 0 under
 // its RcCond (its run mark set to 1): each member ends with its error block
 // or with its result block and RcRatio entry. With no result printer bound it raises
-// std::logic_error before it touches a file. Returns true when the listing, SIG_RC and the five
-// copies were all written. A failed write of the listing or of SIG_RC shows
+// std::logic_error before it touches a file. Returns true when the listing, its stamp, SIG_RC and
+// the six copies were all written (the copies as one set that replaces the previous run's). A failed write of the listing or of SIG_RC shows
 // a message, removes both (files only) and leaves every ratio 0; a failed
 // copy shows the result folder and the files not copied. The result folder
 // is never created.

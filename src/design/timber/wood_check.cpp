@@ -661,17 +661,12 @@ bool RunWoodDesign(WoodDesignRec& d, const std::vector<design::OtherSectionMembe
     } catch (const std::exception&) {
         folder.clear();
     }
-    const bool copied = design::CopyDesignResults(work, core::FolderExists(folder) ? folder : std::string(),
-                                                  {WoodDesignFileName, WoodListingFileName,
-                                                   std::string(WoodListingFileName) + core::ListingTablesSuffix},
-                                                  design::kDesignRunTitle);
-    if (!copied) return false;
-    try {
-        core::RemoveFileOnly(folder + WoodDesignW1FileName);
-    } catch (const std::exception& e) {
-        FailRun(d, listing, folder + WoodDesignW1FileName + " (" + e.what() + ")");
-    }
-    return true;
+    // The member data, the listing and its stamp replace the previous run's
+    // together, and an older layout's member file goes with them.
+    return design::CopyDesignResults(work, core::FolderExists(folder) ? folder : std::string(),
+                                     {WoodDesignFileName, WoodListingFileName,
+                                      std::string(WoodListingFileName) + core::ListingTablesSuffix},
+                                     design::kDesignRunTitle, {WoodDesignW1FileName});
 }
 
 }  // namespace korvel::design::timber

@@ -62,11 +62,12 @@ inline constexpr int WoodFileErrorNumber = 75;
 // Checks every member of the design whose Run is set, writes DSNW in the
 // analysis work folder (whole, through a temporary file), sets the design's
 // Result (1 satisfied, 0 otherwise or not run), saves it as DSN.WD and copies
-// both into the model's result folder, where an old DSN.W1 is deleted. A
-// copy that cannot be made (the result folder missing among the causes)
-// shows the files not copied and gives false; the listing, the data and the
-// results stay. A failed write of DSNW or DSN.WD, or an old DSN.W1 that
-// cannot be deleted, removes DSNW from the analysis work folder, sets every
+// both, with the listing's table stamp, into the model's result folder as one
+// set that replaces the previous run's, an old DSN.W1 going with it. A set
+// that cannot be copied (the result folder missing among the causes) shows
+// the files not copied, leaves the previous set in the result folder and
+// gives false; the listing, the data and the results stay. A failed write of
+// DSNW or DSN.WD removes DSNW from the analysis work folder, sets every
 // Result to -1 and raises KorvelError 75 naming the file.
 // A member among `leftOut` is not checked: its block names its section and
 // the model's, and its Result is that of a member whose block ended without

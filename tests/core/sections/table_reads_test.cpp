@@ -86,8 +86,13 @@ TEST_F(TableReads, AListingMadeWithOtherRowsThanTheFilesHoldIsNotCurrent)
 {
     const std::string listing = (folder.Root() / "DSNW").string();
     textfile::WriteLines(listing, {"listing"});
-    // A listing that read no table.
+    // A listing without its stamp (a run cut short, an earlier version's) is
+    // vouched for by nothing; one sealed as having read no table is.
+    EXPECT_FALSE(ListingTablesCurrent(listing));
+    SealListingTables(listing, {});
     EXPECT_TRUE(ListingTablesCurrent(listing));
+    // No listing: nothing to withhold.
+    EXPECT_TRUE(ListingTablesCurrent((folder.Root() / "DSNS").string()));
 
     Edit("木材TABLE/材種.CSV", 4, ",24.6,", ",24.6,");  // the file as this test writes it
     LoadTimberTables();

@@ -203,26 +203,29 @@ TEST_F(RcRun, RatioFileThatCannotBeWrittenRemovesTheListing) {
     for (const char* name : kCopied) EXPECT_FALSE(fs::exists(Results() / name)) << name;
 }
 
-TEST_F(RcRun, MissingConditionFileIsNamedAndTheOthersAreCopied) {
+// The run's files replace the previous run's as one set: a condition file
+// missing from the work folder leaves every file of the previous set in the
+// result folder, and the message names the set.
+TEST_F(RcRun, AMissingConditionFileLeavesThePreviousSetWholeAndNamesTheSet) {
+    const std::vector<std::string> set = {"DSN.RC2", "DSN.RC1", "DSN.RC3", "DSNRC", "DSNRC.TABLES", "SIG_RC"};
+    for (const std::string& name : set) WriteBytes(Results() / name, "previous " + name);
     fs::remove(Work() / "DSN.RC1");
     port.Queue(ui::Answer::Ok);
     EXPECT_FALSE(RunRcDesign(TestRc));
     ASSERT_EQ(port.messages.size(), 1u);
-    EXPECT_EQ(port.messages[0].text,
-              "断面算定結果を結果フォルダにコピーできませんでした\n" + core::ResultFolderPath() + "\nDSN.RC1");
+    EXPECT_EQ(port.messages[0].text, "断面算定結果を結果フォルダにコピーできませんでした\n" + core::ResultFolderPath() +
+                                         "\nDSN.RC2\nDSN.RC1\nDSN.RC3\nDSNRC\nDSNRC.TABLES\nSIG_RC");
     EXPECT_EQ(port.messages[0].title, "断面算定");
-    EXPECT_FALSE(fs::exists(Results() / "DSN.RC1"));
-    for (const char* name : {"DSN.RC2", "DSN.RC3", "DSNRC", "SIG_RC"})
-        EXPECT_EQ(ReadBytes(Results() / name), ReadBytes(Work() / name)) << name;
+    for (const std::string& name : set) EXPECT_EQ(ReadBytes(Results() / name), "previous " + name) << name;
 }
 
-TEST_F(RcRun, MissingResultFolderNamesAllFiveInOrderAndIsNotCreated) {
+TEST_F(RcRun, MissingResultFolderNamesTheSetInOrderAndIsNotCreated) {
     fs::remove_all(Results());
     port.Queue(ui::Answer::Ok);
     EXPECT_FALSE(RunRcDesign(TestRc));
     ASSERT_EQ(port.messages.size(), 1u);
-    EXPECT_EQ(port.messages[0].text, "断面算定結果を結果フォルダにコピーできませんでした\n" +
-                                         core::ResultFolderPath() + "\nDSN.RC2\nDSN.RC1\nDSN.RC3\nDSNRC\nSIG_RC");
+    EXPECT_EQ(port.messages[0].text, "断面算定結果を結果フォルダにコピーできませんでした\n" + core::ResultFolderPath() +
+                                         "\nDSN.RC2\nDSN.RC1\nDSN.RC3\nDSNRC\nDSNRC.TABLES\nSIG_RC");
     EXPECT_FALSE(fs::exists(Results()));
     EXPECT_EQ(ReadBytes(Listing()), ConditionsBytes() + Blocks20And30());
 }

@@ -175,17 +175,20 @@ TEST_F(SteelRun, SixCopiesAreIdenticalOverwriteAndLeaveKumiAlone) {
     EXPECT_EQ(steeltest::ReadBytes(Work() / "SIG_S"), firstRatios);
 }
 
-TEST_F(SteelRun, MissingDesignDataFileIsNamedAndTheOthersAreCopied) {
+// The run's files replace the previous run's as one set: a design data file
+// missing from the work folder leaves every file of the previous set in the
+// result folder, and the message names the set.
+TEST_F(SteelRun, AMissingDesignDataFileLeavesThePreviousSetWholeAndNamesTheSet) {
+    const std::vector<std::string> set = {"DSN.S2", "DSN.S1", "DSN.S3", "DSNS", "DSNS.TABLES", "SIG_S"};
+    for (const std::string& name : set) steeltest::WriteBytes(Results() / name, "previous " + name);
     fs::remove(Work() / "DSN.S1");
     port.Queue(korvel::ui::Answer::Ok);
     EXPECT_FALSE(RunSteelDesign(steeltest::TestSteel, check));
     ASSERT_EQ(port.messages.size(), 1u);
     EXPECT_EQ(port.messages[0].title, "断面算定");
-    EXPECT_EQ(port.messages[0].text,
-              "断面算定結果を結果フォルダにコピーできませんでした\n" + Results().string() + "/\nDSN.S1");
-    for (const char* name : {"DSN.S2", "DSN.S3", "DSNS", "DSNS.TABLES", "SIG_S"})
-        EXPECT_TRUE(fs::exists(Results() / name)) << name;
-    EXPECT_FALSE(fs::exists(Results() / "DSN.S1"));
+    EXPECT_EQ(port.messages[0].text, "断面算定結果を結果フォルダにコピーできませんでした\n" + Results().string() +
+                                         "/\nDSN.S2\nDSN.S1\nDSN.S3\nDSNS\nDSNS.TABLES\nSIG_S");
+    for (const std::string& name : set) EXPECT_EQ(steeltest::ReadBytes(Results() / name), "previous " + name) << name;
 }
 
 TEST_F(SteelRun, MissingResultFolderIsReportedAndNotCreated) {

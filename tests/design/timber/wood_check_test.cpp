@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <iterator>
 #include <limits>
 #include <string>
@@ -24,6 +25,7 @@
 #include "platform/textfile.h"
 #include "platform/ui_port.h"
 #include "support/file_bytes.h"
+#include "support/killed_runs.h"
 
 namespace korvel::design::timber {
 // The test files of a program are compiled together: this file's names stay in its own namespace.
@@ -918,6 +920,40 @@ TEST_F(WoodCheck, WithoutAResultFolderTheRunKeepsItsListingAndResultsAndNamesThe
     WoodDesignRec saved;
     ASSERT_EQ(LoadWoodDesign(saved, core::CurrentModel).Status, WoodLoadStatus::Loaded);
     EXPECT_EQ(saved.Result.Items, (std::vector<std::int16_t>{1, 0}));
+}
+
+// A run killed at every moment, in a child process: at each step of its
+// writes into the result folder, then at moments swept through the run. The
+// next start (the model opened: its result folder into the work folder)
+// finds the member data, listing and stamp of the run before, with the older
+// DSN.W1 beside them, or those of the killed run without it; never the new
+// member data beside the previous listing.
+TEST_F(WoodCheck, ARunKilledAtAnyMomentLeavesTheWholeSetOfOneRun)
+{
+    TestWood = DefaultWoodDesign(3);
+    TestWood.Model = AnalysedModel();
+    TestWood.Coef(1, 1) = "1.0";
+    TestWood.Coef(2, 1) = "1.0";
+    TestWood.Members(1) = Chord();
+    TestWood.Members(2) = WebMember();
+    TestWood.Members(3) = Chord();
+    ASSERT_TRUE(RunWoodDesign(TestWood));
+    const fs::path ana = m_dir / "DATA" / "p.kor" / "m.ANA";
+    textfile::WriteLines(ana / "DSN.W1", {"older"});
+    core::RestoreAnalysisResults();
+
+    // The next run: member 1 buckles over twice the length.
+    TestWood.Members(1).BucklingLength = "4800";
+    const std::vector<std::string> set = {"DSN.WD", "DSNW", "DSNW.TABLES", "DSN.W1"};
+    const testsupport::KillSweep sweep = testsupport::KillAtEveryMoment(
+        [] { return RunWoodDesign(TestWood); }, ana, m_dir / "AN", set, [] { core::RestoreAnalysisResults(); });
+    EXPECT_EQ(sweep.mixed, 0);
+    EXPECT_GT(sweep.before, 0);
+    EXPECT_GT(sweep.killedRun, 0);
+    EXPECT_GE(sweep.steps, 6);
+    EXPECT_FALSE(sweep.after.at("DSN.W1"));
+    std::cout << "timber: " << sweep.moments << " kills, " << sweep.before << " left the run before, "
+              << sweep.killedRun << " the killed run, " << sweep.mixed << " mixed\n";
 }
 
 }  // namespace

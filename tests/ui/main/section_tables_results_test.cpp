@@ -120,6 +120,7 @@ TEST_F(SectionTablesResults, ThePrintPreviewRefusesAWithheldListingWithTheMenusM
 {
     const fs::path results = core::ResultFolderPath();
     WriteFile(results / "DSNS", "steel listing\r\n");
+    core::SealListingTables((results / "DSNS").string(), {});
     int previews = 0;
     QTimer closer;
     QObject::connect(&closer, &QTimer::timeout, [&previews] {
@@ -149,7 +150,7 @@ TEST_F(SectionTablesResults, ThePrintPreviewRefusesAWithheldListingWithTheMenusM
     EXPECT_EQ(preview("3"), core::DesignNotCurrentText);
     EXPECT_EQ(previews, 3);
 
-    fs::remove(results / "DSNS.TABLES");
+    core::SealListingTables((results / "DSNS").string(), {});
     HalveIxOfH588();
     EXPECT_EQ(preview("2"), core::ResultsNotCurrentText);
     EXPECT_EQ(preview("3"), core::DesignNotCurrentText);

@@ -422,6 +422,77 @@ TEST_F(SelectProjectTest, TheThumbnailPainterGetsTheBrowsersDataAndChangesNothin
     EXPECT_EQ(core::CurrentModel.Title, "編集中");
 }
 
+// 新規作成, then 保存 (or 名前を付けて保存) onto an analysed model through the
+// name panel, はい to the overwrite question: the model written over takes
+// its listing, results and design data (a combination factor of 1.382) with
+// it, and the new model, opened again, starts from none of them.
+TEST_F(SelectProjectTest, ANewModelSavedOverAnAnalysedOneTakesNoneOfItsDesignData)
+{
+    const fs::path a = env.Data() / "a.kor";
+    for (const std::int16_t mode : {project::ModeSave, project::ModeSaveAs}) {
+        SCOPED_TRACE(project::ModeCaption(mode));
+        fs::create_directories(a / "m1.ANA");
+        WriteBytes(a / "m1.ANA" / "FT031", "results of m1");
+        WriteBytes(a / "m1.ANA" / "DSN.S1", " 1.382 \r\n");
+        WriteBytes(a / "m1.out", "listing of m1");
+        core::ProjectFolder.clear();
+        core::ModelFile.clear();
+        WriteBytes(env.Wk() / "TITL", Cp932("新規\r\n"));
+        SelectProject browser(mode, host);
+        browser.show();
+        QApplication::processEvents();
+        browser.Text[0]->setText(QStringLiteral("a"));
+        browser.Text[1]->setText(QStringLiteral("m1"));
+        port.Queue(ui::Answer::Yes);
+        QTest::mouseClick(browser.Cmnd[0], Qt::LeftButton);
+        ASSERT_TRUE(browser.OkPressed());
+        EXPECT_EQ(port.messages.back().text, "既存モデル 'a.kor/m1.inp' に上書きしてよろしいですか？");
+        EXPECT_FALSE(fs::exists(a / "m1.ANA"));
+        EXPECT_FALSE(fs::exists(a / "m1.out"));
+        core::RestoreAnalysisResults();
+        EXPECT_FALSE(fs::exists(env.An() / "DSN.S1"));
+    }
+}
+
+// ﾓﾃﾞﾙの削除 of "モデル.inp" in an older version's project, picked in the tree:
+// the folder and listing that version named for it in half-width characters
+// go with its own, and the next "モデル.inp" takes none of them over.
+TEST_F(SelectProjectTest, DeletingAModelOfAnOlderVersionsProjectRemovesTheFoldersThatVersionNamedForIt)
+{
+    const fs::path c = env.Data() / "c.kor";
+    fs::create_directories(c / "モデル.ANA");
+    fs::create_directories(c / "ﾓﾃﾞﾙ.ANA");
+    fs::copy_file(ExampleProject / "２スパン３層ラーメン.inp", c / "モデル.inp");
+    WriteBytes(c / "モデル.ANA" / "FT031", "results");
+    WriteBytes(c / "モデル.out", "listing");
+    WriteBytes(c / "ﾓﾃﾞﾙ.ANA" / "DSN.S1", " 1.382 \r\n");
+    WriteBytes(c / "ﾓﾃﾞﾙ.out", "earlier listing");
+    {
+        SelectProject browser(project::ModeDelete, host);
+        browser.show();
+        QTreeWidgetItem* project = Child(browser.TreeView[0]->topLevelItem(0), "c.kor");
+        ASSERT_NE(project, nullptr);
+        browser.TreeView_NodeClick(0, project);
+        browser.TreeView_NodeClick(0, Child(project, "モデル.inp"));
+        port.Queue(ui::Answer::Yes);
+        QTest::mouseClick(browser.OK, Qt::LeftButton);
+        ASSERT_TRUE(browser.OkPressed());
+    }
+    EXPECT_TRUE(fs::is_empty(c));
+
+    fs::copy_file(ExampleProject / "２スパン３層ラーメン.inp", c / "モデル.inp");
+    SelectProject browser(project::ModeOpen, host);
+    browser.show();
+    QTreeWidgetItem* project = Child(browser.TreeView[0]->topLevelItem(0), "c.kor");
+    browser.TreeView_NodeClick(0, project);
+    browser.TreeView_NodeClick(0, Child(project, "モデル.inp"));
+    QTest::mouseClick(browser.OK, Qt::LeftButton);
+    ASSERT_TRUE(browser.OkPressed());
+    EXPECT_EQ(core::ModelFile, "モデル.inp");
+    EXPECT_FALSE(fs::exists(env.An() / "DSN.S1"));
+    EXPECT_FALSE(fs::exists(c / "モデル.ANA"));
+}
+
 TEST_F(SelectProjectTest, ExampleProjectScreenshot)
 {
     fs::create_directories(env.Data() / "例題－１.kor");

@@ -41,6 +41,9 @@ protected:
         model = env.UseModel("P1", "Frame1.inp");
         base = model.string().substr(0, model.string().size() - 4);
         fs::create_directories(base + ".ANA");
+        // The design listings the tests write are as runs leave them: each
+        // vouched for by its stamp (no table read).
+        for (const char* listing : {"DSNS", "DSNRC", "DSNW"}) core::SealListingTables(base + ".ANA/" + listing, {});
     }
     // A viewer of the kind, shown (the first showing reads the listing).
     std::unique_ptr<frmKakuninText> Open(int kind)

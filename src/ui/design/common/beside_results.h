@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "core/fileops.h"
 #include "core/paths.h"
@@ -31,17 +32,28 @@ inline std::string DesignDataResultsFolder()
     return core::FileExists(folder + "FT031") ? folder : std::string();
 }
 
-// Copies the design data file of the work folder beside the model's results
-// (when the model has a name and its results are there; a file missing from
-// the work folder is passed over), saying so when the copy fails.
-inline void KeepBesideResults(const std::filesystem::path& file, const std::string& title)
+// Copies design data files of the work folder beside the model's results, as
+// one set (when the model has a name and its results are there; a file
+// missing from the work folder is passed over), saying so when the copy
+// fails: then none of them replaced its copy there.
+inline void KeepBesideResults(const std::vector<std::filesystem::path>& files, const std::string& title)
 {
-    if (!core::FileExists(file.string())) return;
+    std::vector<std::string> kept;
+    for (const std::filesystem::path& file : files)
+        if (core::FileExists(file.string())) kept.push_back(file.string());
+    if (kept.empty()) return;
     const std::string folder = DesignDataResultsFolder();
     if (folder.empty()) return;
-    const std::string name = file.filename().string();
-    if (design::CopyIntoFolder(file.string(), folder, name)) return;
-    MsgBox("断面算定データを結果フォルダにコピーできませんでした\n" + folder + name, Buttons::Ok, title, Icon::Critical);
+    if (design::CopyIntoFolderTogether(kept, folder)) return;
+    std::string text = "断面算定データを結果フォルダにコピーできませんでした";
+    for (const std::string& file : kept) text += "\n" + folder + std::filesystem::path(file).filename().string();
+    MsgBox(text, Buttons::Ok, title, Icon::Critical);
+}
+
+// The same for one file.
+inline void KeepBesideResults(const std::filesystem::path& file, const std::string& title)
+{
+    KeepBesideResults(std::vector<std::filesystem::path>{file}, title);
 }
 
 }  // namespace korvel::ui

@@ -36,8 +36,8 @@ public:
     // Keeps the edits when `edited`: `save` checks and writes the rows (false
     // after its own message). The files `kept` (the member file, and the
     // ratio file where `save` rewrote it) then go beside the model's results
-    // as well, so that the rows outlast the work folder; a file missing from
-    // the work folder is passed over. False when the rows were refused and
+    // as well, as one set, so that the rows outlast the work folder; a file
+    // missing from the work folder is passed over. False when the rows were refused and
     // the list stays.
     bool Keep(bool edited, const std::function<bool()>& save, const std::vector<std::filesystem::path>& kept,
               const std::string& title)
@@ -46,7 +46,8 @@ public:
         m_refused = true;  // also when a row raises
         if (!save()) return false;
         m_refused = false;
-        for (const std::filesystem::path& file : kept) KeepBesideResults(file, title);
+        // The member rows and the ratios that mark them go together.
+        KeepBesideResults(kept, title);
         return true;
     }
 

@@ -57,6 +57,13 @@ using korvel::test::TestSteel;
 std::string S(const QString& s) { return s.toStdString(); }
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
+// A listing as a run leaves it: the listing, and its stamp (no table read).
+void PutListing(const std::string& path)
+{
+    PutBytes(path, "listing\r\n");
+    core::SealListingTables(path, {});
+}
+
 class FakeDrawing : public ui::DrawingWindows {
 public:
     std::vector<std::string> ModelWindowCaptions() const override { return captions; }
@@ -328,7 +335,7 @@ TEST_F(SteelList, LoadingShowsOneRowPerElementUnderTheFortyOneHeaders)
 
 TEST_F(SteelList, AnEarlierListingEnablesTheResultButtons)
 {
-    PutBytes(WorkFile("DSNS"), "listing\r\n");
+    PutListing(WorkFile("DSNS"));
     DesListS& l = OpenList();
     EXPECT_TRUE(l.cmdPrint->isEnabled());
     EXPECT_TRUE(l.cmdKakunin->isEnabled());
@@ -737,7 +744,7 @@ TEST_F(SteelList, TheRunTakesTheRowsWritesTheMemberFileAndShowsTheRatios)
         seen = TestSteel.SteelMembers;
         memberFile = ReadBytes(WorkFile("DSN.S3"));
         for (const std::string& line : st::MemberFileLines(TestSteel)) writerText += line + "\r\n";
-        PutBytes(WorkFile("DSNS"), "listing\r\n");
+        PutListing(WorkFile("DSNS"));
         PutBytes(WorkFile("SIG_S"), "-1\r\n.953\r\n-1\r\n.4\r\n1.234\r\n.9\r\n-1\r\n-1\r\n-1\r\n");
     };
     std::vector<bool> enabledWhileViewing;
@@ -874,7 +881,7 @@ TEST_F(SteelList, DefaultsAskBeforeTheyDiscardTypedValuesAndKeepTheRatios)
 
 TEST_F(SteelList, TheOutputButtonsStoreTheirPrintKindFirst)
 {
-    PutBytes(WorkFile("DSNS"), "listing\r\n");
+    PutListing(WorkFile("DSNS"));
     DesListS& l = OpenList();
     l.CmdDisp->click();
     EXPECT_TRUE(std::filesystem::exists(WorkFile("KUMI")));
@@ -896,7 +903,7 @@ TEST_F(SteelList, TheOutputButtonsStoreTheirPrintKindFirst)
 // it was analysed again, they are offered again.
 TEST_F(SteelList, WithheldResultsAreNeitherDesignedWithNorShown)
 {
-    PutBytes(WorkFile("DSNS"), "listing\r\n");
+    PutListing(WorkFile("DSNS"));
     DesListS& l = OpenList();
     SetCell(1, 4, "3.3");
     const fs::path cont = m_dir / "model" / "WK" / "CONT";
@@ -931,7 +938,7 @@ TEST_F(SteelList, WithheldResultsAreNeitherDesignedWithNorShown)
 // 結果確認 and 結果印刷; 計算実行 designs again.
 TEST_F(SteelList, AListingMadeWithOtherTableRowsIsRefusedAndARunMakesItAgain)
 {
-    PutBytes(WorkFile("DSNS"), "listing\r\n");
+    PutListing(WorkFile("DSNS"));
     const fs::path results = core::ResultFolderPath();
     PutBytes(results / "DSNS", "listing\r\n");
     const fs::path table = m_dir / "鋼材TABLE" / "H.CSV";
@@ -965,7 +972,7 @@ TEST_F(SteelList, AListingMadeWithOtherTableRowsIsRefusedAndARunMakesItAgain)
 // model's. The next run shows its own.
 TEST_F(SteelList, RatiosGoWhenTheResultsAreWithheldWhileTheListIsOpen)
 {
-    PutBytes(WorkFile("DSNS"), "listing\r\n");
+    PutListing(WorkFile("DSNS"));
     PutBytes(WorkFile("SIG_S"), "-1\r\n.953\r\n-1\r\n.4\r\n1.234\r\n.9\r\n-1\r\n-1\r\n-1\r\n");
     OpenList();
     drawingFake.captions = {DesListS::ModelCaption};
