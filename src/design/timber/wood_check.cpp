@@ -609,8 +609,11 @@ bool RunWoodDesign(WoodDesignRec& d, const std::vector<design::OtherSectionMembe
 
     std::vector<std::string> lines;
     for (int i = 1; i <= d.MemberCount; ++i) {
-        d.Result(i) = 0;
+        // A member not run is judged by nothing: the list shows no verdict
+        // until a run checks it.
+        d.Result(i) = -1;
         if (d.Run(i) == 0) continue;
+        d.Result(i) = 0;
         if (std::any_of(otherMaterial.begin(), otherMaterial.end(),
                         [i](const design::OtherMaterialMember& o) { return o.Row == i; })) {
             d.Result(i) = -1;

@@ -61,7 +61,7 @@ inline constexpr int WoodFileErrorNumber = 75;
 
 // Checks every member of the design whose Run is set, writes DSNW in the
 // analysis work folder (whole, through a temporary file), sets the design's
-// Result (1 satisfied, 0 otherwise or not run), saves it as DSN.WD and copies
+// Result (1 satisfied, 0 otherwise, -1 not judged for a member not run), saves it as DSN.WD and copies
 // both into the model's result folder, where an old DSN.W1 is deleted. A
 // copy that cannot be made (the result folder missing among the causes)
 // shows the files not copied and gives false; the listing, the data and the

@@ -219,6 +219,28 @@ TEST_F(MemberList, TheMembersTheUserSetOutliveANewAnalysis)
     EXPECT_NEAR(std::fabs(TestWood.Members(1).Case1Forces(1, 1)), 2.0, 1e-12);
 }
 
+// A member the run left out is judged by nothing: switched on after the
+// run, its 判定 stays empty (not "NG") until a run checks it; the members
+// run keep their judgements.
+TEST_F(MemberList, AMemberNeverCheckedShowsNoJudgementWhenSwitchedOn)
+{
+    auto d = Open();
+    ClickCell(*d, 3, 2);  // the last member is not run
+    ASSERT_EQ(Cell(*d, 3, 2), "");
+    d->cmdOK->click();
+    ASSERT_EQ(Cell(*d, 1, 3), "OK");
+    ClickCell(*d, 3, 2);
+    EXPECT_EQ(Cell(*d, 3, 2), "実行");
+    EXPECT_EQ(Cell(*d, 3, 3), "");
+    EXPECT_EQ(Cell(*d, 1, 3), "OK");
+    EXPECT_EQ(TestWood.Result(3), -1);
+    // Saved and read back, it is still unjudged.
+    d->cmdEnd->click();
+    TestWood = {};
+    ASSERT_EQ(timber::LoadWoodDesign(TestWood, core::CurrentModel).Status, timber::WoodLoadStatus::Loaded);
+    EXPECT_EQ(TestWood.Result(3), -1);
+}
+
 // Elements added or removed since the members were set: each element takes
 // the member of its number, without a question; a new element its default.
 TEST_F(MemberList, AnotherElementCountKeepsTheMembersByElementNumber)
