@@ -171,7 +171,10 @@ public:
     {
         Header();
         Add("");
-        Add("※ 断面 " + other.Listed + " が解析モデルの断面 " + other.Analysed + " と異なるため、断面算定をおこないません ");
+        if (other.Reason.empty())
+            Add("※ 断面 " + other.Listed + " が解析モデルの断面 " + other.Analysed + " と異なるため、断面算定をおこないません ");
+        else
+            Add("※ " + other.Listed + " のあとで解析モデルが変わったため（" + other.Analysed + "）、断面算定をおこないません ");
         m_refused = true;
         m_m.Passed = 0;
         return Finish();
@@ -664,9 +667,12 @@ bool RunWoodDesign(WoodDesignRec& d, const std::vector<design::OtherSectionMembe
     } catch (const std::exception&) {
         folder.clear();
     }
-    const bool copied = design::CopyDesignResults(work, core::FolderExists(folder) ? folder : std::string(),
-                                                  {WoodDesignFileName, WoodListingFileName,
-                                                   std::string(WoodListingFileName) + core::ListingTablesSuffix},
+    std::vector<std::string> copies{WoodDesignFileName, WoodListingFileName,
+                                    std::string(WoodListingFileName) + core::ListingTablesSuffix};
+    // The marks of the values typed into the members go with the design file.
+    if (core::FileExists(WoodTypedMarksFile()))
+        copies.insert(copies.begin() + 1, std::filesystem::path(WoodTypedMarksFile()).filename().string());
+    const bool copied = design::CopyDesignResults(work, core::FolderExists(folder) ? folder : std::string(), copies,
                                                   design::kDesignRunTitle);
     if (!copied) return false;
     try {

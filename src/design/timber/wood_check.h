@@ -61,15 +61,17 @@ inline constexpr int WoodFileErrorNumber = 75;
 
 // Checks every member of the design whose Run is set, writes DSNW in the
 // analysis work folder (whole, through a temporary file), sets the design's
-// Result (1 satisfied, 0 otherwise, -1 not judged for a member not run), saves it as DSN.WD and copies
-// both into the model's result folder, where an old DSN.W1 is deleted. A
-// copy that cannot be made (the result folder missing among the causes)
-// shows the files not copied and gives false; the listing, the data and the
+// Result (1 satisfied, 0 otherwise, -1 not judged for a member not run),
+// saves it as DSN.WD and copies both (and the marks of the values typed
+// beside DSN.WD) into the model's result folder, where an old DSN.W1 is
+// deleted. A copy that cannot be made (the result folder missing among the
+// causes) shows the files not copied and gives false; the listing, the data and the
 // results stay. A failed write of DSNW or DSN.WD, or an old DSN.W1 that
 // cannot be deleted, removes DSNW from the analysis work folder, sets every
 // Result to -1 and raises KorvelError 75 naming the file.
 // A member among `leftOut` is not checked: its block names its section and
-// the model's, and its Result is that of a member whose block ended without
+// the model's (or its typed values and what changed under them, for one
+// with a Reason), and its Result is that of a member whose block ended without
 // the checks. A member among `otherMaterial` (its analysed section no
 // timber) is not checked either and is not judged; the listing ends with the
 // lines naming them (WoodOtherMaterialBlock).

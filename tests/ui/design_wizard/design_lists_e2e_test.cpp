@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QMenu>
@@ -51,52 +52,9 @@ const std::vector<std::string> MixedModelLines = {
     "@ELOD", "1,3,-20,0,0,1,1",
 };
 
-// Types the text into whatever has the focus, one key at a time, and ends
-// it with Enter, as a user does in a grid. It lets pending events run: in a
-// scripted click's step it belongs to the window's last click.
-void TypeIntoCell(FlexGrid& grid, int row, int col, const QString& text)
-{
-    grid.window()->activateWindow();
-    QApplication::processEvents();
-    grid.setFocus();
-    grid.setRow(row);
-    grid.setCol(col);
-    for (const QChar ch : text) {
-        QWidget* focus = QApplication::focusWidget();
-        QTest::keyClicks(focus != nullptr ? focus : &grid, QString(ch));
-    }
-    QWidget* focus = QApplication::focusWidget();
-    QTest::keyClick(focus != nullptr ? focus : &grid, Qt::Key_Return);
-}
-
-std::vector<std::string> Column(FlexGrid& grid, int col)
-{
-    std::vector<std::string> cells;
-    for (int r = 1; r < grid.Rows(); ++r) cells.push_back(grid.TextMatrix(r, col).toStdString());
-    return cells;
-}
-
 class DesignLists : public DesignWizardEndToEnd {
 protected:
     void WriteModel(const fs::path& file) override { textfile::WriteLines(file, MixedModelLines); }
-
-    static std::string Work(const char* name)
-    {
-        const fs::path path = fs::path(core::AnalysisWorkFolder) / name;
-        return fs::exists(path) ? textfile::Cp932ToUtf8(korvel::testsupport::ReadBytes(path)) : std::string();
-    }
-
-    // Steel conditions with one combination, the dead load (long-term).
-    static void SteelConditions()
-    {
-        steel::SteelCondRec cond;
-        steel::SetDefaultSteelConditions(cond);
-        cond.FCH = 235;
-        cond.SizeFor(2, 1);
-        cond.Factor.At(1, 1) = 1;
-        steel::WriteSteelConditions(cond);
-        steel::WriteSteelCombinations(cond);
-    }
 
     bool ResultMenusOffered() const
     {
@@ -294,15 +252,6 @@ TEST_F(DesignLists, TheTimberListChecksTheTrussAndSaysWhyItLeftTheOthers)
 // analysis too.
 TEST_F(DesignLists, ATypedTimberValueOutlivesAnAnalysis)
 {
-    const auto openMember = [](int row) {
-        return [row](QWidget* window) {
-            auto* list = qobject_cast<design::timber::DesListWood*>(window);
-            ASSERT_NE(list, nullptr);
-            list->Grid1->setRow(row);
-            list->Grid1->setCol(0);
-            list->Grid1_MouseUp(list->Grid1->RowHeight(0) + 5);
-        };
-    };
     const auto typeLength = [](const char* length) {
         return [length](QWidget* window) {
             auto* dialog = qobject_cast<design::timber::DesInpWood*>(window);
@@ -318,7 +267,7 @@ TEST_F(DesignLists, ATypedTimberValueOutlivesAnAnalysis)
     };
     Run([&] { m_window->mnuDesignWood_Click(); },
         {{"DesCndnWood", "次へ", TypeTimberFactors},
-         {"DesListWood", "計算実行", openMember(4)},
+         {"DesListWood", "計算実行", OpenTimberMember(4)},
          {"DesInpWood", "OK", typeLength("4800")},
          {"DesListWood", "終了", readLengths}});
     ASSERT_EQ(lengths.size(), 5u);
@@ -348,7 +297,7 @@ TEST_F(DesignLists, ATypedTimberValueOutlivesAnAnalysis)
     // Typed and left with 終了, no run: the next analysis keeps it as well.
     Run([&] { m_window->mnuDesignWood_Click(); },
         {{"DesCndnWood", "次へ"},
-         {"DesListWood", "終了", openMember(5)},
+         {"DesListWood", "終了", OpenTimberMember(5)},
          {"DesInpWood", "OK", typeLength("3000")}});
     m_window->mnuAnalysisStatic_Click(1);
     Run([&] { m_window->mnuDesignWood_Click(); },
@@ -556,13 +505,31 @@ TEST_F(DesignLists, AGradeEditWithholdsTheTimberJudgementsAndListing)
     EXPECT_TRUE(core::DesignListingCurrent((fs::path(core::ResultFolderPath()) / "DSNW").string()));
 }
 
-// The truss's section changed from 208 to 210 and analysed again: the kept
-// timber members still hold 208, and the run names them before it checks
-// them; はい gives them the model's 210.
+// The truss's section chosen as 208 in the member dialog, then changed in the
+// model from 208 to 210 and analysed again: the kept timber members still
+// hold the 208 the user chose, and the run names them before it checks them;
+// はい gives them the model's 210.
 TEST_F(DesignLists, AKeptTimberMemberWhoseSectionChangedIsAskedAbout)
 {
+    // 208 chosen again in the section box (another one first, as a user who
+    // picks it from the list does).
+    const auto choose208 = [](QWidget* window) {
+        auto* dialog = qobject_cast<design::timber::DesInpWood*>(window);
+        ASSERT_NE(dialog, nullptr);
+        QComboBox* box = dialog->Combo1[1];
+        const int at = box->findText("208");
+        ASSERT_GE(at, 0);
+        box->setCurrentIndex(at == 0 ? 1 : 0);
+        box->setCurrentIndex(at);
+    };
     Run([&] { m_window->mnuDesignWood_Click(); },
-        {{"DesCndnWood", "次へ", TypeTimberFactors}, {"DesListWood", "計算実行"}, {"DesListWood", "終了"}});
+        {{"DesCndnWood", "次へ", TypeTimberFactors},
+         {"DesListWood", "戻る", OpenTimberMember(4)},
+         {"DesInpWood", "OK", choose208},
+         {"DesCndnWood", "次へ"},
+         {"DesListWood", "計算実行", OpenTimberMember(5)},
+         {"DesInpWood", "OK", choose208},
+         {"DesListWood", "終了"}});
     core::LoadSaveKeywordFile(0, "SECT");
     for (std::int32_t i = 1; i <= core::KeywordRecordCount; ++i) {
         core::KeywordRecord& card = core::KeywordRecords[static_cast<std::size_t>(i)];
@@ -739,7 +706,8 @@ TEST_F(DesignLists, RowsSetBackToTheirDefaultsAreKeptOnLeaving)
          {"DesListRC", "終了", [&](QWidget* list) {
               face = list->findChild<FlexGrid*>()->TextMatrix(1, design::rc::RcColFaceJ).toStdString();
           }}});
-    EXPECT_EQ(face, "0");
+    // The model's face length: the column has no rigid zone.
+    EXPECT_EQ(face, "");
 }
 
 // F 235 → 325 typed beside the ratio of the last run: the ratio goes (not

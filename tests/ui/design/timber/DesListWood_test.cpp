@@ -23,6 +23,7 @@
 #include "design/timber/wood_bulk_kind.h"
 #include "design/timber/wood_check.h"
 #include "design/timber/wood_member_list.h"
+#include "design/timber/wood_members.h"
 #include "platform/qt/flex_grid.h"
 #include "platform/qt/flex_grid_model.h"
 #include "platform/textfile.h"
@@ -199,6 +200,10 @@ TEST_F(MemberList, TheMembersTheUserSetOutliveANewAnalysis)
         TestWood.Members(1).Kind = 4;
         TestWood.Members(1).BucklingLength = "4800";
         TestWood.Members(2).Fsys = "2";
+        // As the member dialog marks what the user sets.
+        timber::MarkWoodTyped(TestWood.Members(1), core::CurrentModel, timber::WoodColKind);
+        timber::MarkWoodTyped(TestWood.Members(1), core::CurrentModel, timber::WoodColBuckling);
+        timber::MarkWoodTyped(TestWood.Members(2), core::CurrentModel, timber::WoodColFsys);
         d->cmdOK->click();
         ASSERT_EQ(Cell(*d, 2, 3), "OK");
         d->cmdEnd->click();
@@ -248,6 +253,7 @@ TEST_F(MemberList, AnotherElementCountKeepsTheMembersByElementNumber)
     {
         auto d = Open();
         TestWood.Members(3).Fsys = "1.5";
+        timber::MarkWoodTyped(TestWood.Members(3), core::CurrentModel, timber::WoodColFsys);
         d->cmdEnd->click();
     }
     // Element 10 goes, element 40 (node 2 to node 3) comes at the end.
