@@ -258,6 +258,44 @@ TEST_F(SteelPortal, ARadiusTakenFromTheTableFollowsTheTable)
     EXPECT_EQ(SteelBlock(Work("DSNS"), 3), girder);
 }
 
+// A steel column of H-400x200x8x13 (A 83.37 cm2, ix 16.77 cm, iy 4.563 cm),
+// 3 m high, free at its head, carrying 676 kN straight down.
+class SteelColumn : public SteelPortal {
+protected:
+    std::vector<std::string> Lines() const override
+    {
+        return {"@TITL", "鉄骨柱", "@CONT", "1,2,1,0", "@UNIT", "1,1,9.80665,0",
+                "@NODE", "1,0,0,1,1,1", "2,0,3,0,0,0",
+                "@ELEM", "1,1,2,0,0,1",
+                "@SECT", "1,2,400,200,8,13,1,205000,0",
+                "@PLOD", "1,2,0,-676,0", "2,2,1,0,0"};
+    }
+};
+
+// Raised to 6 m, the column is checked at 6 m, which fails it. By hand, with
+// the allowable stresses the run takes (ft = F = 235 N/mm2; E 205000 N/mm2,
+// Λ = √(π²E / 0.6F) = 119.79): λx = 600 / 16.77 = 36, λy = 600 / 4.563 =
+// 131.5 > Λ, fc = 1.5 · 0.277F / (λy/Λ)² = 81.035 N/mm2 and σ/f = 676000 /
+// (8337 · 81.035) = 1.0006, printed 1.001 ≧ 1.0 → NG (1.01 in the list). The
+// 3 m the row was built with would have given λy = 65.7, fc = 1.5 · F (1 −
+// 0.4 (λ/Λ)²) / (3/2 + 2/3 (λ/Λ)²) = 182.28 N/mm2 and 0.445.
+TEST_F(SteelColumn, ARaisedColumnIsJudgedAtItsOwnLength)
+{
+    SteelConditions();
+    SteelWizard({{"DesListS", "計算実行"}, {"DesListS", "終了"}});
+    EXPECT_NE(SteelBlock(Work("DSNS"), 1).find("σ / f =  0.445 ＜ 1.0 → OK"), std::string::npos) << Work("DSNS");
+    RaiseTheColumns("3", "6");
+    std::string ratio;
+    SteelWizard({{"DesListS", "計算実行"}, {"DesListS", "終了", [&](QWidget* list) {
+                      ratio = GridOf(list).TextMatrix(1, steel::ColRatio).toStdString();
+                  }}});
+    const std::string block = SteelBlock(Work("DSNS"), 1);
+    EXPECT_NE(block.find("部材長=6"), std::string::npos) << block;
+    EXPECT_NE(block.find("fc = 8.104(kN/cm2)  ( λx = 36  λy =131 )"), std::string::npos) << block;
+    EXPECT_NE(block.find("σ / f =  1.001 ≧ 1.0 → NG"), std::string::npos) << block;
+    EXPECT_EQ(ratio, "1.01");
+}
+
 // ---- Reinforced concrete ------------------------------------------------------
 
 // An RC portal, 6 m wide and 4 m high: 50x50 columns and a 40x70 girder whose
