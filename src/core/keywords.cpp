@@ -101,15 +101,25 @@ std::string FieldText(const KeywordField& field)
     return {};
 }
 
+std::string CleanFieldText(const KeywordRecord& card, int field, const std::string& text)
+{
+    const std::string bare = zentil::NoSpc(text);
+    // A name put back as it was read (a timber species "D．Fir-L 1級") keeps
+    // the blanks inside it: it is written back as it was read.
+    const bool asRead = field >= 0 && static_cast<std::size_t>(field) < card.AsRead.size() &&
+                        card.AsRead[static_cast<std::size_t>(field)];
+    if (!asRead || bare.empty() || numtext::IsCompleteNumber(bare)) return bare;
+    return zentil::TrimBlanks(text);
+}
+
 std::string KeywordLine(const KeywordRecord& card)
 {
     std::string line;
     const int last = std::min<int>(card.Count, static_cast<int>(card.Fields.size()) - 1);
     for (int i = 1; i <= last; ++i) {
         if (i > 1) line += ',';
-        line += zentil::NoSpc(FieldText(card.Fields[i]));
+        line += CleanFieldText(card, i, FieldText(card.Fields[i]));
     }
-    line = zentil::NoSpc(line);
     while (line.ends_with(',')) line.pop_back();
     return line;
 }
@@ -165,7 +175,7 @@ void StoreKeywordRecord(std::int32_t index, const KeywordRecord& record, std::in
         if (auto* text = std::get_if<std::string>(&field)) {
             const bool wasBlank = zentil::NoSpc(*text).empty();
             if (i == keepField && wasBlank) hasData = true;
-            std::string cleaned = zentil::NoSpc(*text);
+            std::string cleaned = CleanFieldText(copy, i, *text);
             if (cleaned.empty()) {
                 field = std::monostate{};
             } else {

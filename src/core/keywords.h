@@ -16,6 +16,10 @@ struct KeywordRecord {
     std::string Key = "     ";        // 5 characters, left-aligned, padded with blanks
     std::int16_t Count = 0;            // fields in use
     std::vector<KeywordField> Fields;  // 1..Count used; entry 0 unused
+    // By field number: the field holds the text its card was read with, put
+    // back because nobody changed it (a form's save); a name among them is
+    // written back with its blanks.
+    std::vector<bool> AsRead;
 };
 
 // The key text of a card: the keyword padded with blanks to 5 characters,
@@ -37,7 +41,7 @@ bool IsDataKeyword(const std::string& keyword);
 // otherwise), so that it never names a file outside the work folder.
 void LoadSaveKeywordFile(int mode, const std::string& keyword);
 
-// Cleans a copy of the record (blanks removed from its texts, texts left
+// Cleans a copy of the record (CleanFieldText of its texts, texts left
 // empty become empty cells) and stores it as entry `index` when it holds
 // data; then marks the drawing for reload and rescale (DrawFlags |= 9).
 // KeywordRecordCount is not changed.
@@ -53,6 +57,12 @@ std::string KeywordOfForm(const std::string& formName);
 // starts with ten blanks).
 bool ParseKeywordLine(const std::string& line, const std::string& keyword, KeywordRecord& card);
 std::string KeywordLine(const KeywordRecord& card);
+
+// Field `field` of the card as it is stored and written: its text without
+// blanks, except a name (a text that is not a number) that the card holds as
+// it was read (AsRead), which keeps the blanks inside it and loses only
+// those at its ends.
+std::string CleanFieldText(const KeywordRecord& card, int field, const std::string& text);
 
 // The text of a field as it is written (an empty cell gives "").
 std::string FieldText(const KeywordField& field);

@@ -105,6 +105,19 @@ TEST(KeywordLine, WritesFieldsWithoutBlanksOrTrailingCommas)
     }
 }
 
+// A card a form puts back as it was read (AsRead): its names keep the blanks
+// inside them (a species "D．Fir-L 1級"), its numbers and the names it did not
+// read lose them as ever.
+TEST(KeywordLine, ANameAsReadKeepsItsBlanks)
+{
+    KeywordRecord card = Card({std::string(" 7"), std::string("D．Fir-L 1級 "), std::string("a b"), std::string("1 0")});
+    card.AsRead = {false, true, true, false, true};
+    EXPECT_EQ(KeywordLine(card), "7,D．Fir-L 1級,ab,10");
+    EXPECT_EQ(CleanFieldText(card, 2, " D．Fir-L 1級 "), "D．Fir-L 1級");
+    EXPECT_EQ(CleanFieldText(card, 3, "a b"), "ab");
+    EXPECT_EQ(CleanFieldText(card, 4, "1 0"), "10");
+}
+
 TEST(KeywordFile, ReadsCardsAndCutsTheTableToTheCount)
 {
     StoreEnvironment env;
@@ -205,6 +218,15 @@ TEST(StoreKeywordRecord, StoresACleanedCardAndMarksTheDrawing)
     EXPECT_EQ(Cells(KeywordRecords[1]), (std::vector<std::string>{"1", "<empty>", "<empty>", "ab"}));
     EXPECT_EQ(DrawFlags, 4 | 9);
     EXPECT_EQ(KeywordRecordCount, 0);
+}
+
+TEST(StoreKeywordRecord, ANameAsReadIsStoredWithItsBlanks)
+{
+    StoreEnvironment env;
+    KeywordRecord card = Card({std::string(" 1 "), std::string("ヒノキ 無等級"), std::string("a b")});
+    card.AsRead = {false, true, true};
+    StoreKeywordRecord(1, card);
+    EXPECT_EQ(Cells(KeywordRecords[1]), (std::vector<std::string>{"1", "ヒノキ 無等級", "ab"}));
 }
 
 TEST(StoreKeywordRecord, ACardWithoutDataIsNotStored)

@@ -35,6 +35,31 @@ std::string OtherSectionQuestion(const std::vector<OtherSectionMember>& members)
            "\nキャンセル: 計算を実行しません";
 }
 
+std::string ModelChangedQuestion(const std::vector<OtherSectionMember>& sections,
+                                 const std::vector<OtherSectionMember>& changed)
+{
+    if (changed.empty()) return OtherSectionQuestion(sections);
+    std::string text;
+    if (!sections.empty()) text += "次の部材の断面が、解析したモデルの断面と異なります。" + NamedMembers(sections) + "\n\n";
+    text += "次の部材は、値を入力したあとで解析モデルが変わりました。" + NamedMembers(changed);
+    text += sections.empty() ? "\n\nはい: 入力値を解析モデルの値に置き換えて計算します"
+                             : "\n\nはい: 解析モデルの断面と値に置き換えて計算します";
+    return text + "\nいいえ: これらの部材を算定せずに計算します"
+                  "\nキャンセル: 計算を実行しません";
+}
+
+std::vector<OtherSectionMember> MembersOfBoth(const std::vector<OtherSectionMember>& sections,
+                                              const std::vector<OtherSectionMember>& changed)
+{
+    std::vector<OtherSectionMember> members = sections;
+    for (const OtherSectionMember& m : changed)
+        if (std::none_of(members.begin(), members.end(), [&m](const OtherSectionMember& o) { return o.Row == m.Row; }))
+            members.push_back(m);
+    std::stable_sort(members.begin(), members.end(),
+                     [](const OtherSectionMember& a, const OtherSectionMember& b) { return a.Row < b.Row; });
+    return members;
+}
+
 std::string OtherMaterialQuestion(const std::vector<OtherSectionMember>& members, const std::string& material)
 {
     return "次の部材は、解析モデルの断面が" + material + "ではありません。" + NamedMembers(members) +
@@ -111,7 +136,13 @@ std::vector<std::string> OtherMaterialBlock(const std::vector<OtherMaterialMembe
 
 std::string OtherSectionDetail(const OtherSectionMember& member)
 {
+    if (!member.Reason.empty()) return member.Listed + "  解析モデル " + member.Analysed;
     return "リストの断面 " + member.Listed + "  解析モデルの断面 " + member.Analysed;
+}
+
+std::string OtherSectionMessage(const OtherSectionMember& member)
+{
+    return member.Reason.empty() ? std::string(kOtherSectionMessage) : member.Reason;
 }
 
 }  // namespace korvel::design

@@ -16,6 +16,10 @@ struct OtherSectionMember {
     std::int32_t ElemNo = 0;  // its element number
     std::string Listed;       // its section as the list holds it
     std::string Analysed;     // the section of its element in the analysed model
+    // Empty for a section that is not the model's; otherwise why the member
+    // is named (the model changed under values typed into its row: Listed
+    // holds those values, Analysed what changed).
+    std::string Reason = {};
 };
 
 // The question a run asks before it designs such members: each named with
@@ -24,9 +28,28 @@ struct OtherSectionMember {
 // キャンセル runs nothing.
 std::string OtherSectionQuestion(const std::vector<OtherSectionMember>& members);
 
+// The question a run asks before it designs members whose section is not
+// the model's (`sections`, as OtherSectionQuestion names them) or under
+// whose typed values the model changed (`changed`, each with its typed
+// values and what changed): はい takes the model's sections and values,
+// いいえ leaves the members out of the run, キャンセル runs nothing. With
+// nothing in `changed` it is OtherSectionQuestion.
+std::string ModelChangedQuestion(const std::vector<OtherSectionMember>& sections,
+                                 const std::vector<OtherSectionMember>& changed);
+
+// The members of both lists, each row once (its entry of `sections` first),
+// in the order of their rows.
+std::vector<OtherSectionMember> MembersOfBoth(const std::vector<OtherSectionMember>& sections,
+                                              const std::vector<OtherSectionMember>& changed);
+
+// The reason given for a member under whose typed values the model changed.
+inline constexpr const char* kModelChangedReason = "入力値のあとで解析モデルが変わったため、算定していません.";
+
 // The message and the detail of the error block of a member left out.
 inline constexpr const char* kOtherSectionMessage = "断面が解析モデルの断面と異なるため、算定していません.";
 std::string OtherSectionDetail(const OtherSectionMember& member);
+// The message of that block: kOtherSectionMessage, or the member's reason.
+std::string OtherSectionMessage(const OtherSectionMember& member);
 
 // The material of a section card by its type code (0..12 as the section
 // input numbers them): what each design list can design.

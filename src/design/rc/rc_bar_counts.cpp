@@ -1,5 +1,6 @@
 #include "design/rc/rc_bar_counts.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "design/rc/rebar_tables.h"
@@ -50,7 +51,10 @@ void RcBarCounts(RcMemberWork& w) {
                2 * static_cast<std::int64_t>(w.BarCount[3][1]) > total;
     };
     if (w.LLA == 0) {
-        w.LLA = w.MinimumBarCount;
+        // A rectangular column has a bar at each corner: the count assumed
+        // for it is never below four, however few bars 0.8 % of a small
+        // section asks.
+        w.LLA = std::max(w.MinimumBarCount, kRcColumnCornerBars);
         w.ag = w.LLA * a;
         if (facesExceed(w.LLA)) w.BarCountNote = kRcMinimumBarsShort;
     } else {

@@ -16,10 +16,14 @@ inline constexpr const char* kRcEnteredBarsBelowMinimum =
 inline constexpr const char* kRcEnteredBarsShort =
     "柱全主筋本数（入力値）が、曲げ断面算定から決まる主筋本数を満足していません";
 
+// The bars of a rectangular column at least: one at each corner.
+inline constexpr int kRcColumnCornerBars = 4;
+
 // Counts after the last bending design: Int(area / a) + 1, at least 2 (a
 // column's foot and head, a girder's three positions on both sides); the
 // minimum count Int(0.008·BB·DD / a) + 1. For a column with NEND not 1 and
-// ICOL not 1 also LLA (the minimum when none was entered), ag = LLA·a, the
+// ICOL not 1 also LLA (when none was entered the minimum, and never below
+// kRcColumnCornerBars), ag = LLA·a, the
 // member's BarCountNote (an entered total below the minimum, or a total
 // below twice the bars of one face), and with ICWARI 1 EAX(1) = CWARI × the
 // larger seismic axial force of kind 2, EAX(2) = -EAX(1). Any other member's

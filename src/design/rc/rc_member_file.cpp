@@ -147,6 +147,14 @@ void WriteRcMemberFile(const std::vector<RcMemberRec>& members, int elementCount
     } catch (const std::filesystem::filesystem_error& e) {
         throw KorvelError(std::string(e.what()), kFileError);
     }
+    // The marks of the values typed into the rows, beside the file; a row
+    // whose marks are not known is left out (it is read as a row of an older
+    // member file).
+    std::vector<std::pair<std::int32_t, TypedMarks>> marks;
+    for (int e = 1; e <= elementCount && static_cast<std::size_t>(e) < members.size(); ++e)
+        if (members[static_cast<std::size_t>(e)].Typed.Known)
+            marks.emplace_back(members[static_cast<std::size_t>(e)].ElemNo, members[static_cast<std::size_t>(e)].Typed);
+    WriteTypedMarks(RcMemberFilePath(), marks);
 }
 
 }  // namespace korvel::design::rc

@@ -40,7 +40,8 @@ RcMemberFileContents ReadRcMemberFile(const std::filesystem::path& path, int def
 std::vector<std::string> RcMemberFileLines(const std::vector<RcMemberRec>& members, int elementCount);
 
 // Replaces the member file with RcMemberFileLines(members, elementCount)
-// through a temporary file; a failure leaves the old file as it was and
+// through a temporary file, then the marks of the values typed into the rows
+// beside it (WriteTypedMarks); a failure leaves the old file as it was and
 // raises KorvelError 75.
 void WriteRcMemberFile(const std::vector<RcMemberRec>& members, int elementCount);
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <map>
+#include <optional>
 
 #include "core/model_lookups.h"
 #include "core/model_units.h"
@@ -10,6 +12,7 @@
 #include "core/result_arrays.h"
 #include "design/rc/rc_conditions.h"
 #include "design/rc/rc_member_file.h"
+#include "design/rc/rc_member_rows.h"
 #include "platform/error.h"
 #include "platform/math_constants.h"
 #include "platform/numtext.h"
@@ -66,10 +69,10 @@ const core::SectionRec* OtherMaterialCardOfRow(const core::AnalysisModelRec& mod
     return card != nullptr && card->Type != 1 ? card : nullptr;
 }
 
-void BuildOne(RcDesign& design, const core::AnalysisModelRec& model, const ResultForceTable& resultForces, int e) {
-    const RcCondRec& cond = design.RcCond;
+// The default row of element e into r.
+void FillDefaultRow(RcMemberRec& r, const RcCondRec& cond, const core::AnalysisModelRec& model,
+                    const ResultForceTable& resultForces, int e) {
     const core::ElementRec& el = model.Elements.at(static_cast<std::size_t>(e));
-    RcMemberRec& r = design.RcMembers.at(static_cast<std::size_t>(e));
     SizeForces(cond, r);
     r.ElemNo = el.Elem;
     r.ISS = MemberKind(model, el);
@@ -100,8 +103,81 @@ void BuildOne(RcDesign& design, const core::AnalysisModelRec& model, const Resul
     for (int i = 1; i <= 2; ++i) r.EAX[i] = r.YIELD1[i] = r.YIELD2[i] = BlankCaseValue;
     CopyForces(cond, resultForces, e, r);
     if (r.ISS == 0 && cond.IGIR != 1) r.SlabBars = cond.SLAB;
+    // Nothing of a default row was typed.
+    r.Typed = TypedMarks{};
+    r.Typed.Known = true;
 }
 
+void BuildOne(RcDesign& design, const core::AnalysisModelRec& model, const ResultForceTable& resultForces, int e) {
+    FillDefaultRow(design.RcMembers.at(static_cast<std::size_t>(e)), design.RcCond, model, resultForces, e);
+}
+
+RcMemberRec DefaultRow(const RcCondRec& cond, const core::AnalysisModelRec& model, const ResultForceTable& resultForces,
+                       int e) {
+    RcMemberRec d;
+    FillDefaultRow(d, cond, model, resultForces, e);
+    return d;
+}
+
+// Copies the value of list column c (the ratio column has none).
+void CopyColumn(RcMemberRec& to, const RcMemberRec& from, int c) {
+    switch (c) {
+    case RcColSkip: to.Skip = from.Skip; break;
+    case RcColKind: to.ISS = from.ISS; break;
+    case RcColWidth: to.BB = from.BB; break;
+    case RcColDepth: to.DD = from.DD; break;
+    case RcColFaceI: to.XA = from.XA; break;
+    case RcColFaceJ: to.XB = from.XB; break;
+    case RcColSlabBars: to.SlabBars = from.SlabBars; break;
+    case RcColAxialCorrection: to.AxialCorrection = from.AxialCorrection; break;
+    case RcColMechCompression: to.IMECHA[1] = from.IMECHA[1]; break;
+    case RcColMechTension: to.IMECHA[2] = from.IMECHA[2]; break;
+    case RcColMainBars: to.LLA = from.LLA; break;
+    case RcColEaxCompression: to.EAX[1] = from.EAX[1]; break;
+    case RcColEaxTension: to.EAX[2] = from.EAX[2]; break;
+    case RcColYield1Compression: to.YIELD1[1] = from.YIELD1[1]; break;
+    case RcColYield1Tension: to.YIELD1[2] = from.YIELD1[2]; break;
+    case RcColYield2Compression: to.YIELD2[1] = from.YIELD2[1]; break;
+    case RcColYield2Tension: to.YIELD2[2] = from.YIELD2[2]; break;
+    default: break;
+    }
+}
+
+// A face length as the list takes it back: an empty cell is none.
+double FaceValue(double v) { return v == BlankCaseValue ? 0.0 : v; }
+
+// The marks of a row of an older member file: a value the list shows
+// otherwise than the model's row shows it was typed (a face length of 0 and
+// none are one); what a face length was typed against is not known.
+TypedMarks MarksByComparison(const RcMemberRec& row, const RcMemberRec& modelRow) {
+    TypedMarks marks;
+    marks.Known = true;
+    const std::vector<std::string> shown = RcMemberRowTexts(row, 0, 2);
+    const std::vector<std::string> expected = RcMemberRowTexts(modelRow, 0, 2);
+    for (int c = RcColSkip; c <= RcColYield2Tension; ++c) {
+        if (c == RcColRatio) continue;
+        const auto i = static_cast<std::size_t>(c);
+        const bool same = c == RcColFaceI   ? FaceValue(row.XA) == FaceValue(modelRow.XA)
+                          : c == RcColFaceJ ? FaceValue(row.XB) == FaceValue(modelRow.XB)
+                                            : shown[i] == expected[i];
+        if (same) continue;
+        marks.Set(c);
+        const int slot = RcBasisSlot(c);
+        if (slot >= 0) marks.BasisUnknown = static_cast<std::uint8_t>(marks.BasisUnknown | (1U << slot));
+    }
+    return marks;
+}
+
+// Row e's values not typed become those the model gives its default row;
+// its length is the model's.
+void FollowRow(RcDesign& design, const core::AnalysisModelRec& model, const ResultForceTable& resultForces, int e) {
+    RcMemberRec& r = design.RcMembers.at(static_cast<std::size_t>(e));
+    const RcMemberRec d = DefaultRow(design.RcCond, model, resultForces, e);
+    if (!r.Typed.Known) r.Typed = MarksByComparison(r, d);
+    for (int c = RcColSkip; c <= RcColYield2Tension; ++c)
+        if (c != RcColRatio && !r.Typed.Has(c)) CopyColumn(r, d, c);
+    r.ZL = d.ZL;
+}
 
 bool SameDimension(double a, double b) { return std::fabs(a - b) <= 1e-9 * std::max(1.0, std::fabs(b)); }
 
@@ -217,6 +293,82 @@ void TakeModelSection(RcDesign& design, const core::AnalysisModelRec& model, int
     RcMemberRec& r = design.RcMembers[static_cast<std::size_t>(e)];
     r.BB = card->P1;
     r.DD = card->P2;
+    // The section is the model's again: it follows the model from now on.
+    r.Typed.Clear(RcColWidth);
+    r.Typed.Clear(RcColDepth);
+}
+
+MemberGeometry GeometryOfRow(const core::AnalysisModelRec& model, int e) {
+    MemberGeometry g;
+    if (e < 1 || e > ElementCount(model) || static_cast<std::size_t>(e) >= model.Elements.size()) return g;
+    const core::ElementRec& el = model.Elements[static_cast<std::size_t>(e)];
+    g.Length = el.Length;
+    if (el.RigidType != 0) {
+        const int z = core::RigidZonePositionIn(model, el.RigidType);
+        if (z != 0) {
+            const core::RigidZoneRec& zone = model.RigidZones.at(static_cast<std::size_t>(z));
+            g.FaceI = el.Length * zone.LambdaI;
+            g.FaceJ = el.Length * zone.LambdaJ;
+        }
+    }
+    return g;
+}
+
+int RcBasisSlot(int column) {
+    return column == RcColFaceI ? kBasisFaceI : column == RcColFaceJ ? kBasisFaceJ : -1;
+}
+
+void MarkTypedValue(RcDesign& design, const core::AnalysisModelRec& model, int e, int column) {
+    if (e < 1 || static_cast<std::size_t>(e) >= design.RcMembers.size()) return;
+    if (column <= 0 || column == RcColRatio || column > RcColYield2Tension) return;
+    const int slot = RcBasisSlot(column);
+    design.RcMembers[static_cast<std::size_t>(e)].Typed.SetTyped(column, slot,
+                                                                  slot < 0 ? 0.0 : GeometryOfRow(model, e).Of(slot));
+}
+
+void FollowModel(RcDesign& design, const core::AnalysisModelRec& model, const ResultForceTable& resultForces) {
+    const int rows = std::min<int>(ElementCount(model), static_cast<int>(design.RcMembers.size()) - 1);
+    for (int e = 1; e <= rows; ++e) FollowRow(design, model, resultForces, e);
+}
+
+namespace {
+
+std::vector<int> FacesChangedUnder(const RcMemberRec& r, const MemberGeometry& g) {
+    std::vector<int> columns;
+    for (const int c : {int(RcColFaceI), int(RcColFaceJ)})
+        if (r.Typed.Has(c) && r.Typed.BasisChanged(RcBasisSlot(c), g.Of(RcBasisSlot(c)))) columns.push_back(c);
+    return columns;
+}
+
+}  // namespace
+
+std::vector<OtherSectionMember> MembersWithChangedModel(const RcDesign& design, const core::AnalysisModelRec& model) {
+    std::vector<OtherSectionMember> changed;
+    const int rows = std::min<int>(ElementCount(model), static_cast<int>(design.RcMembers.size()) - 1);
+    for (int e = 1; e <= rows; ++e) {
+        const RcMemberRec& r = design.RcMembers[static_cast<std::size_t>(e)];
+        if (r.Skip != 0) continue;
+        const MemberGeometry g = GeometryOfRow(model, e);
+        const std::vector<int> columns = FacesChangedUnder(r, g);
+        if (columns.empty()) continue;
+        std::string typed;
+        std::vector<int> slots;
+        for (const int c : columns) {
+            typed += (typed.empty() ? "入力値 " : "、") + std::string(c == RcColFaceI ? "Ｉﾌｪｰｽ長" : "Ｊﾌｪｰｽ長") + "=" +
+                     BlankCellText(c == RcColFaceI ? r.XA : r.XB);
+            slots.push_back(RcBasisSlot(c));
+        }
+        changed.push_back({e, r.ElemNo, typed, ModelChangeText(r.Typed, g, slots), kModelChangedReason});
+    }
+    return changed;
+}
+
+void TakeModelValues(RcDesign& design, const core::AnalysisModelRec& model, const ResultForceTable& resultForces,
+                     int e) {
+    if (e < 1 || e > ElementCount(model) || static_cast<std::size_t>(e) >= design.RcMembers.size()) return;
+    RcMemberRec& r = design.RcMembers[static_cast<std::size_t>(e)];
+    for (const int c : FacesChangedUnder(r, GeometryOfRow(model, e))) r.Typed.Clear(c);
+    FollowRow(design, model, resultForces, e);
 }
 
 bool SetElementConditionRC(RcDesign& design, const core::AnalysisModelRec& model, ResultForceTable& resultForces) {
@@ -239,6 +391,7 @@ bool SetElementConditionRC(RcDesign& design, const core::AnalysisModelRec& model
             SetDefaultElementConditionRC(design, model, resultForces);
             return forcesWhole;
         }
+        const std::optional<std::map<std::int32_t, TypedMarks>> marks = ReadTypedMarks(path);
         members.assign(static_cast<std::size_t>(n) + 1, RcMemberRec{});
         for (int e = 1; e <= n; ++e) SizeForces(cond, members[static_cast<std::size_t>(e)]);
         for (int e = 1; e <= n; ++e) {
@@ -252,8 +405,14 @@ bool SetElementConditionRC(RcDesign& design, const core::AnalysisModelRec& model
             }
             RcMemberRec& r = members[static_cast<std::size_t>(e)];
             r = file.records[found];
-            r.ZL = el.Length;
+            r.Typed = TypedMarks{};
+            if (marks) {
+                const auto m = marks->find(el.Elem);
+                if (m != marks->end()) r.Typed = m->second;
+            }
             SizeForces(cond, r);
+            // What the user did not type is the model's as analysed.
+            FollowRow(design, model, resultForces, e);
             CopyForces(cond, resultForces, e, r);
         }
     } catch (const KorvelError& error) {

@@ -11,6 +11,7 @@
 #include "core/model.h"
 #include "design/common/design_tables.h"
 #include "design/common/model_sections.h"
+#include "design/common/typed_values.h"
 #include "design/rc/rc_design.h"
 
 namespace korvel::design::rc {
@@ -58,14 +59,48 @@ std::vector<OtherMaterialMember> MembersOfOtherMaterial(const RcDesign& design, 
 // the card's: the run asks before it designs them as listed.
 std::vector<OtherSectionMember> MembersRunOnOtherMaterial(const RcDesign& design, const core::AnalysisModelRec& model);
 
-// Gives row e the width and depth of its element's B×D card; every other
-// value of the row stays.
+// Gives row e the width and depth of its element's B×D card, which then
+// follow the model as values not typed; every other value of the row stays.
 void TakeModelSection(RcDesign& design, const core::AnalysisModelRec& model, int e);
+
+// The member of row e in the analysed model `model`: its length and the
+// lengths of its rigid zones.
+MemberGeometry GeometryOfRow(const core::AnalysisModelRec& model, int e);
+
+// What the value of a list column depends on in the model: the rigid zone at
+// its end for a face length; -1 for the others.
+int RcBasisSlot(int column);
+
+// Column `column` of row e holds a value the user typed, against the model
+// `model` as it is now.
+void MarkTypedValue(RcDesign& design, const core::AnalysisModelRec& model, int e, int column);
+
+// Every value the user did not type becomes the one a default row of the
+// analysed model `model` has under the design's conditions: the run mark,
+// the kind, B and D, the face lengths, the slab bars and every other. Typed
+// values stay. A row whose marks are not known (a member file without its
+// marks) is marked first: a value the list would show otherwise than the
+// default row shows it counts as typed (a face length of 0 is one of none),
+// and what a face length was typed against as not known.
+void FollowModel(RcDesign& design, const core::AnalysisModelRec& model, const ResultForceTable& resultForces);
+
+// The rows to be designed under whose typed face lengths the model's rigid
+// zones changed since they were typed (or where that is not known), each
+// with those values (Listed), what changed (Analysed) and
+// kModelChangedReason.
+std::vector<OtherSectionMember> MembersWithChangedModel(const RcDesign& design, const core::AnalysisModelRec& model);
+
+// Row e takes the model's face lengths in place of its typed ones under
+// which the model changed; they follow the model from now on.
+void TakeModelValues(RcDesign& design, const core::AnalysisModelRec& model, const ResultForceTable& resultForces,
+                     int e);
 
 // Rebuilds the design's RcMembers for the analysed model `model` when the
 // list opens (the design takes its units and counts, Model): the forces
 // from FT031, then the rows of DSN.RC3 whose ElemNo matches an element (the
-// first such row; its length and forces taken from the model and FT031),
+// first such row, with the marks of the values typed into it; every value
+// not typed follows the model as FollowModel says, its length and forces
+// taken from the model and FT031),
 // default rows for the others. A DSN.RC3 with another format line or cut
 // short inside a record is deleted, without a message. Another failure of
 // DSN.RC3 (a value that is not a number or beyond its field) shows "エラー"

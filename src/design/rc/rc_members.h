@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "design/common/design_tables.h"
+#include "design/common/typed_values.h"
 
 namespace korvel::design::rc {
 
@@ -36,6 +37,9 @@ struct RcMemberRec {
     std::array<double, 3> YIELD1 = {0, BlankCaseValue, BlankCaseValue};  // column-head sums
     std::array<double, 3> YIELD2 = {0, BlankCaseValue, BlankCaseValue};  // column-foot sums
     std::array<double, 3> EAX = {0, BlankCaseValue, BlankCaseValue};     // additional axial force
+    // Which of the row's values the user typed (by member-list column); kept
+    // beside the member file, never in it.
+    TypedMarks Typed;
 
     // The number of load cases the row holds forces of.
     int LoadCaseCount() const { return Forces.empty() ? 0 : static_cast<int>(Forces.size()) - 1; }

@@ -1,6 +1,7 @@
 #include "design/rc/rc_run.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 
@@ -9,7 +10,9 @@
 #include "core/result_set.h"
 #include "design/common/design_run.h"
 #include "design/common/listing_file.h"
+#include "design/common/typed_values.h"
 #include "design/rc/rc_conditions_block.h"
+#include "design/rc/rc_member_file.h"
 #include "design/rc/rc_member_run.h"
 #include "design/rc/rc_ratio.h"
 #include "design/rc/rc_result.h"
@@ -23,9 +26,12 @@ bool RunRcDesign(RcDesign& design, const std::vector<OtherSectionMember>& leftOu
     design.RcCond.RunMark = 1;
     const DesignRunFolders folders{core::AnalysisWorkFolder, core::ResultFolderPath, core::RemoveFileOnly};
     const std::string stamp = std::string(RcListingFileName) + core::ListingTablesSuffix;
-    const DesignRunFiles files{
+    DesignRunFiles files{
         RcListingFileName, "SIG_RC", {"DSN.RC2", "DSN.RC1", "DSN.RC3", RcListingFileName, stamp, "SIG_RC"}};
     core::RemoveFileOnly(core::WithTrailingSlash(core::AnalysisWorkFolder) + stamp);
+    // The marks of the values typed into the rows go with the member file.
+    const std::filesystem::path marks = TypedMarksPath(RcMemberFilePath());
+    if (core::FileExists(marks.string())) files.Copies.insert(files.Copies.begin() + 3, marks.filename().string());
     DesignRunSteps steps;
     steps.DesignMembers = [&design, &leftOut, &otherMaterial](const std::string& listing) {
         PrintRcConditions(listing, design.Model, design.RcCond);
@@ -39,7 +45,7 @@ bool RunRcDesign(RcDesign& design, const std::vector<OtherSectionMember>& leftOu
             if (const auto m = std::find_if(leftOut.begin(), leftOut.end(),
                                             [i](const OtherSectionMember& o) { return o.Row == static_cast<int>(i); });
                 m != leftOut.end()) {
-                PrintDesignError(listing, m->ElemNo, kOtherSectionMessage, OtherSectionDetail(*m));
+                PrintDesignError(listing, m->ElemNo, OtherSectionMessage(*m), OtherSectionDetail(*m));
                 if (i < design.RcRatio.size()) design.RcRatio[i] = RcRatioFailed;
                 continue;
             }

@@ -205,6 +205,18 @@ void WriteMemberList(const SteelDesign& steel) {
     } catch (const std::filesystem::filesystem_error& e) {
         throw KorvelError(std::string(e.what()), design::FileErrorNumber);
     }
+    design::WriteTypedMarks(MemberFilePath(), TypedMarksOf(steel));
+}
+
+std::vector<std::pair<std::int32_t, design::TypedMarks>> TypedMarksOf(const SteelDesign& steel) {
+    // A row whose marks are not known is left out: it is read as a row of an
+    // older member file.
+    std::vector<std::pair<std::int32_t, design::TypedMarks>> rows;
+    for (int e = 1; e <= SteelMemberCount(steel.SteelMembers); ++e) {
+        const SteelMemberRec& r = steel.SteelMembers[static_cast<std::size_t>(e)];
+        if (r.Typed.Known) rows.emplace_back(r.ElemNo, r.Typed);
+    }
+    return rows;
 }
 
 }  // namespace korvel::steel

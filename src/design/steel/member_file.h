@@ -52,8 +52,13 @@ void ReadMemberListV4(const std::filesystem::path& path, int& count, std::vector
 // NLoad raises KorvelError 9.
 std::vector<std::string> MemberFileLines(const SteelDesign& steel);
 
-// Replaces the member file with MemberFileLines through a temporary file; a
-// failure leaves the old file as it was and raises KorvelError 75.
+// Replaces the member file with MemberFileLines through a temporary file,
+// then the marks of the values typed into its rows beside it
+// (design::WriteTypedMarks); a failure leaves the old file as it was and
+// raises KorvelError 75.
 void WriteMemberList(const SteelDesign& steel);
+
+// The marks of the rows whose marks are known, by element number.
+std::vector<std::pair<std::int32_t, design::TypedMarks>> TypedMarksOf(const SteelDesign& steel);
 
 }  // namespace korvel::steel

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <map>
+#include <optional>
 #include <vector>
 
 #include "core/model_lookups.h"
@@ -11,6 +13,7 @@
 #include "core/result_arrays.h"
 #include "core/sections/shape_formulas.h"
 #include "core/sections/steel_shapes.h"
+#include "core/sections/table_reads.h"
 #include "design/steel/member_check.h"
 #include "design/steel/member_file.h"
 #include "design/steel/member_rows.h"
@@ -173,10 +176,11 @@ std::string AnalysedText(const core::SectionRec& card) {
                                        zentil::TrimBlanks(card.TimberSectionName));
 }
 
-void BuildOne(SteelDesign& steel, const core::AnalysisModelRec& model, const Table2<double>& resultForces, int e) {
-    const SteelCondRec& SteelCond = steel.SteelCond;
+// The default row of element e into r (fields the steps do not set keep
+// their values).
+void FillDefaultRow(SteelMemberRec& r, const SteelCondRec& SteelCond, const core::AnalysisModelRec& model,
+                    const Table2<double>& resultForces, int e) {
     const core::ElementRec& el = Item(model.Elements, static_cast<std::size_t>(e));
-    SteelMemberRec& r = Item(steel.SteelMembers, static_cast<std::size_t>(e));
     SizeCasesZero(r, SteelCond.NLoad);
     r.ElemNo = el.Elem;
 
@@ -244,6 +248,129 @@ void BuildOne(SteelDesign& steel, const core::AnalysisModelRec& model, const Tab
         r.Forces.At(c, 9) = BlankCaseValue;
         Item(r.AxialCorr, c) = BlankCaseValue;
     }
+    // Nothing of a default row was typed.
+    r.Typed = design::TypedMarks{};
+    r.Typed.Known = true;
+}
+
+void BuildOne(SteelDesign& steel, const core::AnalysisModelRec& model, const Table2<double>& resultForces, int e) {
+    FillDefaultRow(Item(steel.SteelMembers, static_cast<std::size_t>(e)), steel.SteelCond, model, resultForces, e);
+}
+
+// The default row of element e as a row of its own.
+SteelMemberRec DefaultRow(const SteelCondRec& cond, const core::AnalysisModelRec& model,
+                          const Table2<double>& resultForces, int e) {
+    SteelMemberRec d;
+    FillDefaultRow(d, cond, model, resultForces, e);
+    return d;
+}
+
+// The column of a section dimension: position p (1..3), dimension k (0 H,
+// 1 B, 2 D/tw/t, 3 tf, 4 r).
+int DimensionColumn(int p, int k) { return ColFirstDim + 5 * (p - 1) + k; }
+
+// The fillet radius the steel table gives the row's section at position p:
+// that of its shape (the second radius of an angle about its strong axis,
+// the first of every other shape with a table), 0 for a shape without a
+// table or not in its table.
+double TableRadius(const SteelMemberRec& r, int p) {
+    const char* table = nullptr;
+    bool second = false;
+    switch (r.NN) {
+    case 1: case 4: table = "H"; break;
+    case 6: case 7: table = "MIZO"; break;
+    case 8: table = "YAMA"; second = true; break;
+    case 9: table = "YAMA"; break;
+    default: return 0;
+    }
+    const auto i = static_cast<std::size_t>(p);
+    if (r.NA[i] == 0 && r.NB[i] == 0 && r.XC[i] == 0 && r.XD[i] == 0) return 0;
+    core::ShapeProps props;
+    std::int16_t r1 = 0, r2 = 0;
+    if (!core::FindSteelShape(table, r.NA[i], r.NB[i], r.XC[i], r.XD[i], props, 1, r1, r2)) return 0;
+    return second ? r2 : r1;
+}
+
+// Copies the value of list column c (the ratio column has none).
+void CopyColumn(SteelMemberRec& to, const SteelMemberRec& from, int c) {
+    if (c >= ColFirstDim && c < ColScallop) {
+        const auto p = static_cast<std::size_t>((c - ColFirstDim) / 5 + 1);
+        switch ((c - ColFirstDim) % 5) {
+        case 0: to.NA[p] = from.NA[p]; break;
+        case 1: to.NB[p] = from.NB[p]; break;
+        case 2: to.XC[p] = from.XC[p]; break;
+        case 3: to.XD[p] = from.XD[p]; break;
+        default: to.RR[p] = from.RR[p]; break;
+        }
+        return;
+    }
+    if (c >= ColFirstBraceGap && c < ColDirectC) {
+        const auto i = static_cast<std::size_t>(c - ColFirstBraceGap + 1);
+        to.XLB[i] = from.XLB[i];
+        return;
+    }
+    switch (c) {
+    case ColSkip: to.Skip = from.Skip; break;
+    case ColKind: to.ISS = from.ISS; break;
+    case ColF: to.FCH = from.FCH; break;
+    case ColChuu: to.CHUU = from.CHUU; break;
+    case ColType: to.NN = from.NN; break;
+    case ColScallop: to.SCARAP = from.SCARAP; break;
+    case ColWeld: to.KWELD = from.KWELD; break;
+    case ColJointLeft: to.GAS1 = from.GAS1; break;
+    case ColJointLeft + 1: to.GAS2 = from.GAS2; break;
+    case ColJointLeft + 2: to.XA = from.XA; break;
+    case ColJointLeft + 3: to.XB = from.XB; break;
+    case ColJointLeft + 4: to.XL = from.XL; break;
+    case ColJointLeft + 5: to.YL = from.YL; break;
+    case ColBraceCount: to.KOB = from.KOB; break;
+    case ColBraceSpacing: to.ISYM = from.ISYM; break;
+    case ColDirectC: to.CCC = from.CCC; break;
+    case ColDirectLb: to.LB = from.LB; break;
+    case ColMomentState: to.MomentState = from.MomentState; break;
+    case ColMomentCurvature: to.MomentCurvature = from.MomentCurvature; break;
+    default: break;
+    }
+}
+
+bool IsRadiusColumn(int c) { return c >= ColFirstDim && c < ColScallop && (c - ColFirstDim) % 5 == 4; }
+
+// The texts of a row as the list shows them, without its ratio.
+MemberRowTexts RowTexts(SteelMemberRec r) { return MemberRowToTexts(r, -1, -1, -1); }
+
+// The marks of a row of an older member file: a value the list shows
+// otherwise than the model's row shows it was typed (a radius otherwise than
+// the table gives the row's section); what a length or face length was
+// typed against is not known.
+design::TypedMarks MarksByComparison(const SteelMemberRec& row, const SteelMemberRec& modelRow) {
+    design::TypedMarks marks;
+    marks.Known = true;
+    const MemberRowTexts shown = RowTexts(row);
+    const MemberRowTexts expected = RowTexts(modelRow);
+    for (int c = 1; c < MemberColumnCount; ++c) {
+        if (c == ColRatio) continue;
+        const std::string value = IsRadiusColumn(c) ? ValueToGridText(TableRadius(row, (c - ColFirstDim) / 5 + 1))
+                                                    : expected[static_cast<std::size_t>(c)];
+        if (shown[static_cast<std::size_t>(c)] == value) continue;
+        marks.Set(c);
+        const int slot = SteelBasisSlot(c);
+        if (slot >= 0) marks.BasisUnknown = static_cast<std::uint8_t>(marks.BasisUnknown | (1U << slot));
+    }
+    return marks;
+}
+
+// Row e's values not typed become those the model gives its default row,
+// its radii not typed those the table gives its sections; its length is the
+// model's.
+void FollowRow(SteelDesign& steel, const core::AnalysisModelRec& model, const Table2<double>& resultForces, int e) {
+    SteelMemberRec& r = Item(steel.SteelMembers, static_cast<std::size_t>(e));
+    const SteelMemberRec d = DefaultRow(steel.SteelCond, model, resultForces, e);
+    if (!r.Typed.Known) r.Typed = MarksByComparison(r, d);
+    for (int c = 1; c < MemberColumnCount; ++c)
+        if (c != ColRatio && !IsRadiusColumn(c) && !r.Typed.Has(c)) CopyColumn(r, d, c);
+    for (int p = 1; p <= 3; ++p)
+        if (!r.Typed.Has(DimensionColumn(p, 4))) r.RR[static_cast<std::size_t>(p)] = TableRadius(r, p);
+    r.ZL = d.ZL;
 }
 
 void DeleteMemberFile(const fs::path& path) {
@@ -275,6 +402,9 @@ void LoadMemberList(SteelDesign& steel, const core::AnalysisModelRec& model, Tab
     const fs::path path = MemberFilePath();
     bool readingMemberFile = false;
     try {
+        // The radii the rows take from the tables are the tables' as their
+        // files hold them now.
+        core::RefreshLoadedTables();
         ReadResultForces(steel.SteelCond, n, resultForces);
         std::error_code ec;
         if (!fs::exists(path, ec)) {
@@ -295,6 +425,7 @@ void LoadMemberList(SteelDesign& steel, const core::AnalysisModelRec& model, Tab
         else
             ReadMemberListV3(path, count, stored, steel.SteelCond.NLoad, steel.Model);
         readingMemberFile = false;
+        const std::optional<std::map<std::int32_t, design::TypedMarks>> marks = design::ReadTypedMarks(path);
 
         std::vector<SteelMemberRec>& SteelMembers = steel.SteelMembers;
         SteelMembers.assign(static_cast<std::size_t>(n) + 1, SteelMemberRec{});
@@ -311,7 +442,13 @@ void LoadMemberList(SteelDesign& steel, const core::AnalysisModelRec& model, Tab
             }
             SteelMemberRec& r = SteelMembers[static_cast<std::size_t>(e)];
             r = stored[static_cast<std::size_t>(found)];
-            r.ZL = el.Length;
+            r.Typed = design::TypedMarks{};
+            if (marks) {
+                const auto m = marks->find(el.Elem);
+                if (m != marks->end()) r.Typed = m->second;
+            }
+            // What the user did not type is the model's as analysed.
+            FollowRow(steel, model, resultForces, e);
             CopyForces(resultForces, steel.SteelCond.NLoad, e, r);
         }
     } catch (const KorvelError& error) {
@@ -393,7 +530,121 @@ std::vector<design::OtherSectionMember> MembersRunOnOtherMaterial(const SteelDes
 void TakeModelSection(SteelDesign& steel, const core::AnalysisModelRec& model, int e) {
     const core::SectionRec* card = SteelCardOfRow(model, e);
     if (card == nullptr || e < 1 || static_cast<std::size_t>(e) >= steel.SteelMembers.size()) return;
-    SetSection(steel.SteelMembers[static_cast<std::size_t>(e)], *card);
+    SteelMemberRec& r = steel.SteelMembers[static_cast<std::size_t>(e)];
+    SetSection(r, *card);
+    // The section is the model's again: it follows the model from now on.
+    r.Typed.Clear(ColType);
+    for (int p = 1; p <= 3; ++p)
+        for (int k = 0; k < 5; ++k) r.Typed.Clear(DimensionColumn(p, k));
+}
+
+design::MemberGeometry GeometryOfRow(const core::AnalysisModelRec& model, int e) {
+    design::MemberGeometry g;
+    if (e < 1 || e > ElementCount(model) || static_cast<std::size_t>(e) >= model.Elements.size()) return g;
+    const core::ElementRec& el = model.Elements[static_cast<std::size_t>(e)];
+    g.Length = el.Length;
+    if (el.RigidType != 0) {
+        const int z = core::RigidZonePositionIn(model, el.RigidType);
+        if (z > 0) {
+            const core::RigidZoneRec& zone = Item(model.RigidZones, static_cast<std::size_t>(z));
+            g.FaceI = el.Length * zone.LambdaI;
+            g.FaceJ = el.Length * zone.LambdaJ;
+        }
+    }
+    return g;
+}
+
+int SteelBasisSlot(int column) {
+    switch (column) {
+    case ColJointLeft + 2: return design::kBasisFaceI;
+    case ColJointLeft + 3: return design::kBasisFaceJ;
+    case ColJointLeft + 4: return design::kBasisLengthX;
+    case ColJointLeft + 5: return design::kBasisLengthY;
+    default: return -1;
+    }
+}
+
+void MarkTypedValue(SteelDesign& steel, const core::AnalysisModelRec& model, int e, int column) {
+    if (e < 1 || static_cast<std::size_t>(e) >= steel.SteelMembers.size()) return;
+    if (column <= 0 || column == ColRatio || column >= MemberColumnCount) return;
+    const int slot = SteelBasisSlot(column);
+    steel.SteelMembers[static_cast<std::size_t>(e)].Typed.SetTyped(column, slot,
+                                                                    slot < 0 ? 0.0 : GeometryOfRow(model, e).Of(slot));
+}
+
+void FollowModel(SteelDesign& steel, const core::AnalysisModelRec& model, const Table2<double>& resultForces) {
+    core::RefreshLoadedTables();
+    const int rows = std::min<int>(ElementCount(model), static_cast<int>(steel.SteelMembers.size()) - 1);
+    for (int e = 1; e <= rows; ++e) FollowRow(steel, model, resultForces, e);
+}
+
+namespace {
+
+// The typed length and face-length columns of row e whose model quantity
+// changed since they were typed.
+std::vector<int> ColumnsChangedUnder(const SteelMemberRec& r, const design::MemberGeometry& g) {
+    std::vector<int> columns;
+    for (int c = ColJointLeft + 2; c <= ColJointLeft + 5; ++c)
+        if (r.Typed.Has(c) && r.Typed.BasisChanged(SteelBasisSlot(c), g.Of(SteelBasisSlot(c)))) columns.push_back(c);
+    return columns;
+}
+
+const char* TypedColumnName(int c) {
+    switch (c) {
+    case ColJointLeft + 2: return "ﾌｪｰｽ長左";
+    case ColJointLeft + 3: return "ﾌｪｰｽ長右";
+    case ColJointLeft + 4: return "XL";
+    default: return "YL";
+    }
+}
+
+double ColumnValue(const SteelMemberRec& r, int c) {
+    switch (c) {
+    case ColJointLeft + 2: return r.XA;
+    case ColJointLeft + 3: return r.XB;
+    case ColJointLeft + 4: return r.XL;
+    default: return r.YL;
+    }
+}
+
+}  // namespace
+
+std::vector<design::OtherSectionMember> MembersWithChangedModel(const SteelDesign& steel,
+                                                                const core::AnalysisModelRec& model) {
+    std::vector<design::OtherSectionMember> changed;
+    const int rows = std::min<int>(ElementCount(model), static_cast<int>(steel.SteelMembers.size()) - 1);
+    for (int e = 1; e <= rows; ++e) {
+        const SteelMemberRec& r = steel.SteelMembers[static_cast<std::size_t>(e)];
+        if (r.Skip != 0) continue;
+        const design::MemberGeometry g = GeometryOfRow(model, e);
+        const std::vector<int> columns = ColumnsChangedUnder(r, g);
+        if (columns.empty()) continue;
+        std::string typed;
+        std::vector<int> slots;
+        for (const int c : columns) {
+            typed += (typed.empty() ? "入力値 " : "、") + std::string(TypedColumnName(c)) + "=" +
+                     ValueToGridText(ColumnValue(r, c));
+            const int slot = SteelBasisSlot(c);
+            // XL and YL typed against one length name it once.
+            const bool sameLength = slot == design::kBasisLengthY &&
+                                    std::find(slots.begin(), slots.end(), design::kBasisLengthX) != slots.end() &&
+                                    r.Typed.Basis[design::kBasisLengthX] == r.Typed.Basis[design::kBasisLengthY] &&
+                                    ((r.Typed.BasisUnknown >> design::kBasisLengthX) & 1U) ==
+                                        ((r.Typed.BasisUnknown >> design::kBasisLengthY) & 1U);
+            if (!sameLength) slots.push_back(slot);
+        }
+        changed.push_back(
+            {e, r.ElemNo, typed, design::ModelChangeText(r.Typed, g, slots), design::kModelChangedReason});
+    }
+    return changed;
+}
+
+void TakeModelValues(SteelDesign& steel, const core::AnalysisModelRec& model, const Table2<double>& resultForces,
+                     int e) {
+    if (e < 1 || e > ElementCount(model) || static_cast<std::size_t>(e) >= steel.SteelMembers.size()) return;
+    SteelMemberRec& r = steel.SteelMembers[static_cast<std::size_t>(e)];
+    for (const int c : ColumnsChangedUnder(r, GeometryOfRow(model, e))) r.Typed.Clear(c);
+    FollowRow(steel, model, resultForces, e);
 }
 
 int LookupNodeIndex(const core::AnalysisModelRec& model, int node) { return core::NodePositionIn(model, node); }

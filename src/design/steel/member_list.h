@@ -11,6 +11,7 @@
 
 #include "core/model.h"
 #include "design/common/model_sections.h"
+#include "design/common/typed_values.h"
 #include "design/steel/steel_records.h"
 
 namespace korvel::steel {
@@ -27,7 +28,9 @@ void ReadResultForces(const SteelCondRec& cond, int elementCount, Table2<double>
 
 // Fills the design's SteelMembers for the analysed model `model` (its SteelCond read): the forces from FT031, then the
 // rows of the member file whose ElemNo matches an element (the first such
-// row; its length and forces refreshed), default rows for the others. A
+// row, with the marks of the values typed into it; every value not typed
+// follows the model, the conditions and the tables as FollowModel says, its
+// length and forces the model's), default rows for the others. A
 // member file with an unknown format line or cut short inside a block is
 // deleted, without a message. Any other failure (FT031 missing or short, a
 // line that is not a number) shows "エラー" with the error number once and
@@ -71,8 +74,45 @@ std::vector<design::OtherSectionMember> MembersRunOnOtherMaterial(const SteelDes
 
 // Gives row e the steel section of its element's card as a default row gets
 // it (type, position 1 with the table's radius, positions 2 and 3 by the
-// row's end and centre distinction); every other value of the row stays.
+// row's end and centre distinction), which then follows the model as a
+// value not typed; every other value of the row stays.
 void TakeModelSection(SteelDesign& steel, const core::AnalysisModelRec& model, int e);
+
+// The member of row e in the analysed model `model`: its length and the
+// lengths of its rigid zones.
+design::MemberGeometry GeometryOfRow(const core::AnalysisModelRec& model, int e);
+
+// What the value of a list column depends on in the model: the length for
+// XL and YL, the rigid zone at its end for a face length; -1 for the others.
+int SteelBasisSlot(int column);
+
+// Column `column` of row e holds a value the user typed, against the model
+// `model` as it is now.
+void MarkTypedValue(SteelDesign& steel, const core::AnalysisModelRec& model, int e, int column);
+
+// Every value the user did not type becomes the one a default row of the
+// analysed model `model` has under the design's conditions: the kind, the
+// run mark, the section, the face lengths, XL, YL and every other; a fillet
+// radius not typed is the one the steel table gives the row's section at its
+// position (0 for a shape not in its table; the tables as their files hold
+// them now). Typed values stay. A row whose marks are not known (a member
+// file without its marks) is marked first: a value the list would show
+// otherwise than the default row shows it (a radius otherwise than the table
+// gives) counts as typed, and what a length or face length was typed against
+// as not known.
+void FollowModel(SteelDesign& steel, const core::AnalysisModelRec& model, const Table2<double>& resultForces);
+
+// The rows to be designed under whose typed XL, YL or face lengths the
+// model's length or rigid zones changed since they were typed (or where that
+// is not known), each with those values (Listed), what changed (Analysed)
+// and design::kModelChangedReason.
+std::vector<design::OtherSectionMember> MembersWithChangedModel(const SteelDesign& steel,
+                                                                const core::AnalysisModelRec& model);
+
+// Row e takes the model's values in place of its typed values under which
+// the model changed; they follow the model from now on.
+void TakeModelValues(SteelDesign& steel, const core::AnalysisModelRec& model, const Table2<double>& resultForces,
+                     int e);
 
 // The position (1..NodeCount) of the first node of `model` numbered `node`,
 // 0 when there is none.

@@ -70,7 +70,13 @@ Table2<double> LoadSteelRatiosForDrawing(int elementCount) {
     for (std::size_t i = 1; i < SteelRatio.Cols(); ++i) {
         for (std::size_t p = 1; p <= 3; ++p) {
             double& value = SteelRatio.At(p, i);
-            if (value < 0) value = p == 1 ? 0.0 : SteelRatio.At(p - 1, i);
+            if (value < 0) {
+                value = p == 1 ? 0.0 : SteelRatio.At(p - 1, i);
+                continue;
+            }
+            // The bands judge the ratio the listing prints: σ/f 0.99953
+            // printed 1.000 (≧ 1.0 → NG) is drawn as a member at 1.0.
+            value = numtext::Val(numtext::FormatMask(value, "##0.000"));
         }
     }
     return SteelRatio;

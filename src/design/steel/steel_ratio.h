@@ -32,7 +32,8 @@ void LoadSaveSteelRatio(SteelDesign& design, std::int16_t mode);
 // The ratios the design drawing colours the members by: SIG_S read as mode
 // 0 reads it for `elementCount` elements, then every position without a ratio (any negative entry) 0 at
 // the left end and the ratio of the position before it at the centre and
-// the right end. Entry (p, i) is position p of the element at position i of
+// the right end, and every ratio as the listing prints it, at three
+// decimals. Entry (p, i) is position p of the element at position i of
 // the analysed model's element table.
 design::Table2<double> LoadSteelRatiosForDrawing(int elementCount);
 

@@ -13,6 +13,7 @@
 
 #include "core/model_units.h"
 #include "design/common/design_tables.h"
+#include "design/common/typed_values.h"
 
 namespace korvel::steel {
 
@@ -77,6 +78,9 @@ struct SteelMemberRec {
     double ZL = 0;
     std::int16_t MomentState = 0;
     std::int16_t MomentCurvature = 0;
+    // Which of the row's values the user typed (by member-list column); kept
+    // beside the member file, never in it.
+    design::TypedMarks Typed;
 
     // Sizes AxialCorr to 0..nLoad (blank) and Forces to (0..nLoad, 0..10)
     // with components 7 and 9 blank and the others 0.

@@ -1,6 +1,7 @@
 #include "design/steel/steel_run.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <stdexcept>
 
 #include "core/fileops.h"
@@ -9,6 +10,8 @@
 #include "core/sections/table_reads.h"
 #include "design/common/design_run.h"
 #include "design/common/listing_file.h"
+#include "design/common/typed_values.h"
+#include "design/steel/member_file.h"
 #include "design/steel/steel_conditions.h"
 #include "design/steel/steel_ratio.h"
 #include "platform/error.h"
@@ -22,7 +25,7 @@ bool LeaveOut(const std::string& listing, const std::vector<design::OtherSection
               Table2<double>& ratio) {
     for (const design::OtherSectionMember& m : leftOut) {
         if (m.Row != row) continue;
-        design::PrintDesignError(listing, m.ElemNo, design::kOtherSectionMessage, design::OtherSectionDetail(m));
+        design::PrintDesignError(listing, m.ElemNo, design::OtherSectionMessage(m), design::OtherSectionDetail(m));
         for (std::size_t p = 1; p <= 3 && p < ratio.Rows(); ++p)
             if (static_cast<std::size_t>(row) < ratio.Cols()) ratio.At(p, static_cast<std::size_t>(row)) = SteelRatioFailed;
         return true;
@@ -48,8 +51,11 @@ bool RunSteelDesign(SteelDesign& design, const CheckSteelMemberFn& check,
     if (!check) throw std::logic_error("RunSteelDesign: no member check");
     const design::DesignRunFolders folders{core::AnalysisWorkFolder, core::ResultFolderPath, core::RemoveFileOnly};
     const std::string tablesStamp = std::string(SteelListingFileName) + core::ListingTablesSuffix;
-    const design::DesignRunFiles files{
+    design::DesignRunFiles files{
         SteelListingFileName, "SIG_S", {"DSN.S2", "DSN.S1", "DSN.S3", SteelListingFileName, tablesStamp, "SIG_S"}};
+    // The marks of the values typed into the rows go with the member file.
+    const std::filesystem::path marks = design::TypedMarksPath(MemberFilePath());
+    if (core::FileExists(marks.string())) files.Copies.insert(files.Copies.begin() + 3, marks.filename().string());
     // The shapes as the table files hold them now, whatever the wizard or an
     // earlier run loaded; the listing is sealed with the bytes of the tables
     // its members were looked up in, so that it is withheld once one of them

@@ -44,6 +44,9 @@ int ApplyBulkKindChange(WoodDesignRec& rec, std::int32_t first, std::int32_t las
     for (std::int32_t i = from; i <= to; ++i) {
         if (!rec.Members.Has(i)) continue;
         rec.Members(i).Kind = kind;
+        // The user set the kind: it outlives every analysis.
+        rec.Members(i).Typed.Known = true;
+        rec.Members(i).Typed.Set(WoodColKind);
         ++changed;
     }
     return changed;

@@ -171,7 +171,10 @@ public:
     {
         Header();
         Add("");
-        Add("※ 断面 " + other.Listed + " が解析モデルの断面 " + other.Analysed + " と異なるため、断面算定をおこないません ");
+        if (other.Reason.empty())
+            Add("※ 断面 " + other.Listed + " が解析モデルの断面 " + other.Analysed + " と異なるため、断面算定をおこないません ");
+        else
+            Add("※ " + other.Listed + " のあとで解析モデルが変わったため（" + other.Analysed + "）、断面算定をおこないません ");
         m_refused = true;
         m_m.Passed = 0;
         return Finish();
@@ -609,8 +612,11 @@ bool RunWoodDesign(WoodDesignRec& d, const std::vector<design::OtherSectionMembe
 
     std::vector<std::string> lines;
     for (int i = 1; i <= d.MemberCount; ++i) {
-        d.Result(i) = 0;
+        // A member not run is judged by nothing: the list shows no verdict
+        // until a run checks it.
+        d.Result(i) = -1;
         if (d.Run(i) == 0) continue;
+        d.Result(i) = 0;
         if (std::any_of(otherMaterial.begin(), otherMaterial.end(),
                         [i](const design::OtherMaterialMember& o) { return o.Row == i; })) {
             d.Result(i) = -1;
@@ -661,11 +667,14 @@ bool RunWoodDesign(WoodDesignRec& d, const std::vector<design::OtherSectionMembe
     } catch (const std::exception&) {
         folder.clear();
     }
-    // The member data, the listing and its stamp replace the previous run's
-    // together, and an older layout's member file goes with them.
-    return design::CopyDesignResults(work, core::FolderExists(folder) ? folder : std::string(),
-                                     {WoodDesignFileName, WoodListingFileName,
-                                      std::string(WoodListingFileName) + core::ListingTablesSuffix},
+    // The member data with the marks of its typed values, the listing and its
+    // stamp replace the previous run's together, and an older layout's member
+    // file goes with them.
+    std::vector<std::string> copies{WoodDesignFileName, WoodListingFileName,
+                                    std::string(WoodListingFileName) + core::ListingTablesSuffix};
+    if (core::FileExists(WoodTypedMarksFile()))
+        copies.insert(copies.begin() + 1, std::filesystem::path(WoodTypedMarksFile()).filename().string());
+    return design::CopyDesignResults(work, core::FolderExists(folder) ? folder : std::string(), copies,
                                      design::kDesignRunTitle, {WoodDesignW1FileName});
 }
 

@@ -61,16 +61,18 @@ inline constexpr int WoodFileErrorNumber = 75;
 
 // Checks every member of the design whose Run is set, writes DSNW in the
 // analysis work folder (whole, through a temporary file), sets the design's
-// Result (1 satisfied, 0 otherwise or not run), saves it as DSN.WD and copies
-// both, with the listing's table stamp, into the model's result folder as one
-// set that replaces the previous run's, an old DSN.W1 going with it. A set
-// that cannot be copied (the result folder missing among the causes) shows
-// the files not copied, leaves the previous set in the result folder and
+// Result (1 satisfied, 0 otherwise, -1 not judged for a member not run),
+// saves it as DSN.WD and copies both, with the marks of the values typed
+// beside DSN.WD and the listing's table stamp, into the model's result folder
+// as one set that replaces the previous run's, an old DSN.W1 going with it. A
+// set that cannot be copied (the result folder missing among the causes)
+// shows the files not copied, leaves the previous set in the result folder and
 // gives false; the listing, the data and the results stay. A failed write of
 // DSNW or DSN.WD removes DSNW from the analysis work folder, sets every
 // Result to -1 and raises KorvelError 75 naming the file.
 // A member among `leftOut` is not checked: its block names its section and
-// the model's, and its Result is that of a member whose block ended without
+// the model's (or its typed values and what changed under them, for one
+// with a Reason), and its Result is that of a member whose block ended without
 // the checks. A member among `otherMaterial` (its analysed section no
 // timber) is not checked either and is not judged; the listing ends with the
 // lines naming them (WoodOtherMaterialBlock).

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -191,6 +192,12 @@ WoodLoadOutcome LoadWoodDesign(WoodDesignRec& design, const core::AnalysisModelR
         } catch (const DamagedRecord&) {
             return {WoodLoadStatus::Damaged, wd};
         }
+        if (const auto marks = design::ReadTypedMarks(core::FsPath(wd))) {
+            for (WoodMemberRec& m : design.Members.Items) {
+                const auto found = marks->find(m.ElemNo);
+                if (found != marks->end()) m.Typed = found->second;
+            }
+        }
         return {converted ? WoodLoadStatus::Converted : WoodLoadStatus::Loaded, {}};
     }
     design = DefaultWoodDesign(model.ElementCount);
@@ -201,7 +208,17 @@ void SaveWoodDesign(WoodDesignRec& design)
 {
     design.Version = "Ver3";
     std::string bytes = EncodeWoodDesign(design);
-    textfile::WriteBytesAtomic(core::FsPath(AnalysisFile(WoodDesignFileName)), bytes);
+    const std::filesystem::path file = core::FsPath(AnalysisFile(WoodDesignFileName));
+    textfile::WriteBytesAtomic(file, bytes);
+    std::vector<std::pair<std::int32_t, design::TypedMarks>> marks;
+    for (const WoodMemberRec& m : design.Members.Items)
+        if (m.Typed.Known) marks.emplace_back(m.ElemNo, m.Typed);
+    design::WriteTypedMarks(file, marks);
+}
+
+std::string WoodTypedMarksFile()
+{
+    return design::TypedMarksPath(core::FsPath(AnalysisFile(WoodDesignFileName))).string();
 }
 
 }  // namespace korvel::design::timber

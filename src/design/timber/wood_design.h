@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "core/model_units.h"
+#include "design/common/typed_values.h"
 #include "design/timber/binary_record.h"
 
 namespace korvel::design::timber {
@@ -54,7 +55,27 @@ struct WoodMemberRec {
     WoodForces Case2Forces;
     WoodForces Case3Forces;
     std::int16_t Passed = 0;
+    // Which of the member's values the user set (by WoodTypedColumn); kept
+    // beside the design file, never in it.
+    design::TypedMarks Typed;
     bool operator==(const WoodMemberRec&) const = default;
+};
+
+// The values of a member the user sets, by the member list column that shows
+// each (the weak-axis restraint, which the list does not show, after them):
+// the marks of the values typed (TypedMarks) go by these numbers. Run is the
+// design's Run of the member.
+enum WoodTypedColumn : int {
+    WoodColRun = 2,
+    WoodColKind = 4,
+    WoodColTension = 5,
+    WoodColGrade = 6,
+    WoodColSection = 7,
+    WoodColAxisN = 8,
+    WoodColAxisM = 9,
+    WoodColBuckling = 10,
+    WoodColFsys = 11,
+    WoodColRestraint = 12,
 };
 
 inline constexpr int WoodCoefRows = 13;
@@ -122,7 +143,8 @@ struct WoodLoadOutcome {
 };
 
 // Fills `design` for the analysed model `model` from DSN.WD of the analysis work
-// folder, or with defaults when there is none. A DSN.W1 there is converted
+// folder (each member with the marks of its values typed, when the marks
+// beside the file were written with it), or with defaults when there is none. A DSN.W1 there is converted
 // first, written as DSN.WD and deleted; a DSN.WD of the second layout is
 // converted (and stays as it is until the data is saved). A damaged file
 // leaves `design` unchanged. Errors opening or reading a file (FT031 for a
@@ -131,7 +153,12 @@ struct WoodLoadOutcome {
 WoodLoadOutcome LoadWoodDesign(WoodDesignRec& design, const core::AnalysisModelRec& model);
 
 // Sets Version to "Ver3" and writes `design` to DSN.WD through a temporary
-// file renamed over it, so a failure leaves the old file intact.
+// file renamed over it, so a failure leaves the old file intact; then the
+// marks of the values typed into its members beside it
+// (design::WriteTypedMarks; a member whose marks are not known is left out).
 void SaveWoodDesign(WoodDesignRec& design);
+
+// The file of those marks in the analysis work folder.
+std::string WoodTypedMarksFile();
 
 }  // namespace korvel::design::timber

@@ -54,8 +54,18 @@ void ToggleWoodRun(WoodDesignRec& rec, int i)
     if (!rec.Run.Has(target)) return;
     auto& run = rec.Run(target);
     run = run != 0 ? 0 : WoodTrue;
+    // The user set the run mark: it outlives every analysis.
+    const auto marked = [&rec](std::int32_t k) {
+        if (!rec.Members.Has(k)) return;
+        rec.Members(k).Typed.Known = true;
+        rec.Members(k).Typed.Set(WoodColRun);
+    };
+    marked(target);
     if (i != 0) return;
-    for (std::int32_t k = 2; k <= rec.Run.Upper(); ++k) rec.Run(k) = run;
+    for (std::int32_t k = 2; k <= rec.Run.Upper(); ++k) {
+        rec.Run(k) = run;
+        marked(k);
+    }
 }
 
 }  // namespace korvel::design::timber

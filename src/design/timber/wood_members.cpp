@@ -143,17 +143,15 @@ std::string AnalysedText(const core::SectionRec& card)
                                        zentil::TrimBlanks(card.TimberSectionName));
 }
 
-// Member i (Run and Result with it) as a fresh default for element position
-// i of `model`.
-void BuildWoodMember(WoodDesignRec& d, const core::AnalysisModelRec& model, const WoodForceArray& forces, int i)
+// The default member of element position i of `model` with its Run.
+WoodMemberRec DefaultWoodMember(const WoodDesignRec& d, const core::AnalysisModelRec& model,
+                                const WoodForceArray& forces, int i, std::int16_t& run)
 {
     const core::ElementRec& el = model.Elements.at(static_cast<std::size_t>(i));
     // A member whose section is of another material is checked only when
     // the user says so.
-    d.Run(i) = OtherMaterialCardAt(model, i) ? std::int16_t{0} : WoodTrue;
-    d.Result(i) = -1;
-    WoodMemberRec& m = d.Members(i);
-    m = WoodMemberRec{};
+    run = OtherMaterialCardAt(model, i) ? std::int16_t{0} : WoodTrue;
+    WoodMemberRec m;
 
     std::string section, grade;
     int si = core::SectionPositionIn(model, el.Section);
@@ -216,6 +214,91 @@ void BuildWoodMember(WoodDesignRec& d, const core::AnalysisModelRec& model, cons
     if (m.PropsEdited == 0) ApplyTimberSectionProperties(m);
     m.BucklingLength = WoodBucklingLengthText(el.Length);
     m.Fsys = "1.25";
+    // Nothing of a default member was typed.
+    m.Typed.Known = true;
+    return m;
+}
+
+// Member i (Run and Result with it) as a fresh default for element position
+// i of `model`.
+void BuildWoodMember(WoodDesignRec& d, const core::AnalysisModelRec& model, const WoodForceArray& forces, int i)
+{
+    std::int16_t run = 0;
+    d.Members(i) = DefaultWoodMember(d, model, forces, i, run);
+    d.Run(i) = run;
+    d.Result(i) = -1;
+}
+
+// Copies the value of column c of the member (Run apart).
+void CopyWoodColumn(WoodMemberRec& to, const WoodMemberRec& from, int c)
+{
+    switch (c) {
+    case WoodColKind: to.Kind = from.Kind; break;
+    case WoodColTension: to.Tension = from.Tension; break;
+    case WoodColGrade: to.Grade = from.Grade; break;
+    case WoodColSection: to.Section = from.Section; break;
+    case WoodColAxisN: to.AxisN = from.AxisN; break;
+    case WoodColAxisM: to.AxisM = from.AxisM; break;
+    case WoodColBuckling: to.BucklingLength = from.BucklingLength; break;
+    case WoodColFsys: to.Fsys = from.Fsys; break;
+    case WoodColRestraint:
+        to.Restraint = from.Restraint;
+        to.RestraintText = from.RestraintText;
+        break;
+    default: break;
+    }
+}
+
+constexpr int WoodTypedColumns[] = {WoodColKind,  WoodColTension, WoodColGrade,    WoodColSection, WoodColAxisN,
+                                    WoodColAxisM, WoodColBuckling, WoodColFsys, WoodColRestraint};
+
+// Whether column c of two members holds one value (names and texts without
+// their blanks).
+bool SameWoodValue(const WoodMemberRec& a, const WoodMemberRec& b, int c)
+{
+    switch (c) {
+    case WoodColKind: return a.Kind == b.Kind;
+    case WoodColTension: return a.Tension == b.Tension;
+    case WoodColGrade: return zentil::NoSpc(a.Grade) == zentil::NoSpc(b.Grade);
+    case WoodColSection: return zentil::NoSpc(a.Section) == zentil::NoSpc(b.Section);
+    case WoodColAxisN: return a.AxisN == b.AxisN;
+    case WoodColAxisM: return a.AxisM == b.AxisM;
+    case WoodColBuckling: return zentil::NoSpc(a.BucklingLength) == zentil::NoSpc(b.BucklingLength);
+    case WoodColFsys: return zentil::NoSpc(a.Fsys) == zentil::NoSpc(b.Fsys);
+    case WoodColRestraint: return a.Restraint == b.Restraint;
+    default: return true;
+    }
+}
+
+// Member i of `d` (with its Run) settled on the model: a member whose marks
+// are not known (a design file without them) is marked first, a value other
+// than the default member's counting as typed (what a buckling length was
+// typed against not known); then every value not typed becomes the default
+// member's, the section properties the table's unless typed, the end nodes
+// the element's.
+void FollowWoodMember(WoodDesignRec& d, const core::AnalysisModelRec& model, const WoodForceArray& forces, int i)
+{
+    WoodMemberRec& m = d.Members(i);
+    std::int16_t run = 0;
+    const WoodMemberRec def = DefaultWoodMember(d, model, forces, i, run);
+    if (!m.Typed.Known) {
+        design::TypedMarks marks;
+        marks.Known = true;
+        if (d.Run.Has(i) && (d.Run(i) != 0) != (run != 0)) marks.Set(WoodColRun);
+        for (const int c : WoodTypedColumns) {
+            if (SameWoodValue(m, def, c)) continue;
+            marks.Set(c);
+            if (c == WoodColBuckling)
+                marks.BasisUnknown = static_cast<std::uint8_t>(marks.BasisUnknown | (1U << design::kBasisLengthX));
+        }
+        m.Typed = marks;
+    }
+    for (const int c : WoodTypedColumns)
+        if (!m.Typed.Has(c)) CopyWoodColumn(m, def, c);
+    if (!m.Typed.Has(WoodColRun) && d.Run.Has(i)) d.Run(i) = run;
+    m.NodeI = def.NodeI;
+    m.NodeJ = def.NodeJ;
+    if (m.PropsEdited == 0) ApplyTimberSectionProperties(m);
 }
 
 int CheckedElementCount(const core::AnalysisModelRec& model)
@@ -267,12 +350,11 @@ void MatchWoodMembers(WoodDesignRec& d, const core::AnalysisModelRec& model)
             continue;
         }
         const std::int32_t j = found->second;
-        WoodMemberRec& m = matched.Members(i);
-        m = d.Members(j);
-        m.NodeI = el.NodeI;
-        m.NodeJ = el.NodeJ;
+        matched.Members(i) = d.Members(j);
         matched.Run(i) = d.Run.Has(j) ? d.Run(j) : WoodTrue;
         matched.Result(i) = d.Result.Has(j) ? d.Result(j) : std::int16_t{-1};
+        // What the user did not set is the model's as analysed.
+        FollowWoodMember(matched, model, forces, i);
     }
     d = std::move(matched);
 }
@@ -362,6 +444,57 @@ void TakeModelSection(WoodDesignRec& d, const core::AnalysisModelRec& model, int
     m.Section = zentil::NoSpc(analysed);
     m.PropsEdited = 0;
     ApplyTimberSectionProperties(m);
+    // The section is the model's again: it follows the model from now on.
+    m.Typed.Clear(WoodColSection);
+}
+
+double WoodMemberLength(const core::AnalysisModelRec& model, int elemNo)
+{
+    const int e = WoodModelElementIndex(model, elemNo);
+    return e > 0 ? model.Elements.at(static_cast<std::size_t>(e)).Length : 0.0;
+}
+
+void MarkWoodTyped(WoodMemberRec& member, const core::AnalysisModelRec& model, int column)
+{
+    member.Typed.Known = true;
+    member.Typed.SetTyped(column, column == WoodColBuckling ? design::kBasisLengthX : -1,
+                          column == WoodColBuckling ? WoodMemberLength(model, member.ElemNo) : 0.0);
+}
+
+namespace {
+
+bool BucklingChangedUnder(const WoodMemberRec& m, double length)
+{
+    return m.Typed.Has(WoodColBuckling) && m.Typed.BasisChanged(design::kBasisLengthX, length);
+}
+
+}  // namespace
+
+std::vector<design::OtherSectionMember> MembersWithChangedModel(const WoodDesignRec& d,
+                                                                const core::AnalysisModelRec& model)
+{
+    std::vector<design::OtherSectionMember> changed;
+    for (int i = 1; i <= d.MemberCount; ++i) {
+        if (!d.Members.Has(i) || !d.Run.Has(i) || d.Run(i) == 0) continue;
+        const WoodMemberRec& m = d.Members(i);
+        if (WoodModelElementIndex(model, m.ElemNo) <= 0) continue;
+        design::MemberGeometry g;
+        g.Length = WoodMemberLength(model, m.ElemNo);
+        if (!BucklingChangedUnder(m, g.Length)) continue;
+        changed.push_back({i, m.ElemNo, "入力値 座屈長=" + zentil::TrimBlanks(m.BucklingLength) + "(mm)",
+                           design::ModelChangeText(m.Typed, g, {design::kBasisLengthX}), design::kModelChangedReason});
+    }
+    return changed;
+}
+
+void TakeModelValues(WoodDesignRec& d, const core::AnalysisModelRec& model, int i)
+{
+    if (!d.Members.Has(i)) return;
+    WoodMemberRec& m = d.Members(i);
+    const double length = WoodMemberLength(model, m.ElemNo);
+    if (!BucklingChangedUnder(m, length)) return;
+    m.Typed.Clear(WoodColBuckling);
+    m.BucklingLength = WoodBucklingLengthText(length);
 }
 
 void RefreshWoodMemberForces(WoodDesignRec& d, const core::AnalysisModelRec& model)

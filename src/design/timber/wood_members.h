@@ -65,11 +65,16 @@ void InitWoodMembers(WoodDesignRec& design, const core::AnalysisModelRec& model)
 
 // Settles kept members (not fresh defaults) on the analysed model `model`:
 // the member of each element is the kept member with its element number,
-// with every value the user set and its Run and Result (its end nodes taken
-// from the model); an element without one gets its default member (as
-// InitWoodMembers builds it); members of elements gone are dropped. The
-// design takes the model's units and counts. FT031 is read before any
-// member changes.
+// with every value the user set and its Run and Result; every value the user
+// did not set becomes its default member's (kind, compression or tension,
+// grade and section, axes, restraint, buckling length, Fsys, Run), its
+// section properties the table's unless typed, its end nodes the model's. A
+// member whose marks are not
+// known (a design file without them) is marked first: a value other than its
+// default member's counts as set by the user. An element without a kept
+// member gets its default member (as InitWoodMembers builds it); members of
+// elements gone are dropped. The design takes the model's units and counts.
+// FT031 is read before any member changes.
 void MatchWoodMembers(WoodDesignRec& design, const core::AnalysisModelRec& model);
 
 // Every member not judged (Result -1): the judgements belong to a listing
@@ -100,9 +105,27 @@ std::vector<design::OtherSectionMember> MembersRunOnOtherMaterial(const WoodDesi
 std::vector<std::string> WoodOtherMaterialBlock(const std::vector<design::OtherMaterialMember>& members);
 
 // Gives member i the timber section of its element's card with the table's
-// section properties (typed properties are given up); every other value of
-// the member stays.
+// section properties (typed properties are given up), which then follows the
+// model as a value not set; every other value of the member stays.
 void TakeModelSection(WoodDesignRec& design, const core::AnalysisModelRec& model, int i);
+
+// The length of the element numbered `elemNo` in `model` (m), 0 when there
+// is none.
+double WoodMemberLength(const core::AnalysisModelRec& model, int elemNo);
+
+// Column `column` (WoodTypedColumn) of the member holds a value the user
+// set, against the model `model` as it is now.
+void MarkWoodTyped(WoodMemberRec& member, const core::AnalysisModelRec& model, int column);
+
+// The members to be run under whose typed buckling length the model's length
+// changed since it was typed (or where that is not known), each with that
+// value (Listed), what changed (Analysed) and design::kModelChangedReason.
+std::vector<design::OtherSectionMember> MembersWithChangedModel(const WoodDesignRec& design,
+                                                                const core::AnalysisModelRec& model);
+
+// Member i takes the model's length as its buckling length in place of a
+// typed one under which the length changed; it follows the model from now on.
+void TakeModelValues(WoodDesignRec& design, const core::AnalysisModelRec& model, int i);
 
 // Recomputes the three force tables of every member of the design from
 // FT031 of the analysed model `model`, leaving every other field as it is;

@@ -793,6 +793,8 @@ void InpGridTemplate::CommitEdit()
     m_committing = true;
     Editing = false;
     bool taken = false;
+    const bool typed = m_editTyped;
+    m_editTyped = false;
     InputBox->move(width() + 1, height() + 1);
     FlexGrid& grid = CurrentInputGrid();
     // The fixed row and column belong to the grid, not to the data.
@@ -801,6 +803,7 @@ void InpGridTemplate::CommitEdit()
         taken = grid.TextMatrix(LastRow, LastCol) != text;
         if (taken) MarkChanged();
         grid.setTextMatrix(LastRow, LastCol, text);
+        if (taken || typed) CellTyped(LastRow, LastCol);
     }
     InputBox->clear();
     setTabOrder(DummyFocus, InputBox);
@@ -820,6 +823,7 @@ void InpGridTemplate::CancelEdit()
         LastRow >= grid.FixedRows() && LastCol >= grid.FixedCols() ? grid.TextMatrix(LastRow, LastCol) : QString();
     // The editor holds the cell's own text again: the commit writes nothing new.
     InputBox->setText(before);
+    m_editTyped = false;
     CommitEdit();
     InputBox->hide();
     QLineEdit* line = CurrentEditBox();
@@ -844,6 +848,7 @@ void InpGridTemplate::InputGrid_KeyPress(int Index, int& KeyAscii)
         MarkChanged();
         open = true;
         typed = KeyAscii;
+        m_editTyped = true;
     } else {
         SayRefusedKey(KeyAscii);
     }
@@ -957,6 +962,7 @@ void InpGridTemplate::InputBox_KeyPress(int& KeyAscii)
         return;
     }
     if (KeyAscii != 8) MarkChanged();
+    m_editTyped = true;
     // The edit line shows what the cell editor holds once it has taken the key.
     QLineEdit* box = CurrentEditBox();
     TypedEdit() = false;
@@ -1014,12 +1020,16 @@ void InpGridTemplate::InputEditBox_KeyPress(int& KeyAscii)
         InputBox_KeyPress(KeyAscii);
         return;
     }
-    if (KeyAscii == 8) return;
+    if (KeyAscii == 8) {
+        m_editTyped = true;
+        return;
+    }
     if (!ui::CharAllowed(KeyAscii, m_editorTag)) {
         SayRefusedKey(KeyAscii);
         KeyAscii = 0;
         return;
     }
+    m_editTyped = true;
     MarkChanged();
 }
 

@@ -132,6 +132,13 @@ protected:
     // An accepted edit: the plain form marks itself changed (Changed); a
     // tabbed form marks its grid (TabChanged).
     virtual void MarkChanged() { Changed = true; }
+    // An edit the user typed into cell (row, col) was committed, whether it
+    // changed the cell's text or typed the text it held.
+    virtual void CellTyped(int row, int col)
+    {
+        (void)row;
+        (void)col;
+    }
     // A change of the typing box's text (editLine false), whoever made it, or
     // of the edit line's text after the first activation (editLine true):
     // forms that count every such change as an edit mark themselves here.
@@ -286,6 +293,7 @@ private:
     bool m_programUnload = false;
     bool m_unloaded = false;
     bool m_committing = false;
+    bool m_editTyped = false;  // a key was typed into the open edit
     bool m_noticeDue = false;
     std::unique_ptr<korvel::core::InputFormRegistration> m_registration;
 };

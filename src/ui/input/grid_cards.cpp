@@ -172,8 +172,11 @@ core::KeywordRecord KeepFieldsAsRead(core::KeywordRecord card, const core::Keywo
     const int cardCount = std::min<int>(card.Count, static_cast<int>(card.Fields.size()) - 1);
     const int count = std::max(cardCount, filledCount);
     card.Fields.resize(static_cast<std::size_t>(std::max(count, 0)) + 1, std::monostate{});
+    card.AsRead.assign(static_cast<std::size_t>(std::max(count, 0)) + 1, false);
     for (int k = std::max(firstField, 1); k <= count; ++k) {
-        if (k > lastShown || unchanged(k)) card.Fields[static_cast<std::size_t>(k)] = readField(k);
+        if (!(k > lastShown || unchanged(k))) continue;
+        card.Fields[static_cast<std::size_t>(k)] = readField(k);
+        card.AsRead[static_cast<std::size_t>(k)] = true;
     }
     int last = count;
     while (last > 0 && std::holds_alternative<std::monostate>(card.Fields[static_cast<std::size_t>(last)])) --last;

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "design/rc/rc_member_file.h"
+#include "design/rc/rc_member_rows.h"
 #include "platform/error.h"
 #include "platform/ui_port.h"
 #include "rc_member_list_support.h"
@@ -331,6 +332,82 @@ TEST_F(RcMemberFile, AFailedWriteRaisesAndLeavesTheOldFile) {
         EXPECT_EQ(e.Number(), 75);
     }
     EXPECT_EQ(rctest::ReadBytes(File("DSN.RC3")), before);
+}
+
+}  // namespace
+
+namespace {
+
+// A girder of 6 m whose rigid zones reach 0.3 m into it (λ 0.05), designed
+// with face stresses, kept through the member file and its marks.
+class RcKeptRows : public RcMemberFile {
+protected:
+    void SetUp() override {
+        RcMemberFile::SetUp();
+        Nodes({{0, 0}, {6, 0}});
+        AddRigidZone(1, 0.05, 0.05);
+        AddElement(1, 1, 2, 6.0, 0, 1);
+        AddElement(2, 1, 2, 6.0, 0, 1);
+        TestRc.RcCond.NLoad = 1;
+        TestRc.RcCond.JFACE = 0;
+        NumberedFt031(14);
+        ui::ScriptedUiPort port;
+        ASSERT_TRUE(SetElementConditionRC(TestRc, core::CurrentModel, resultForces));
+    }
+    static RcMemberRec& Row(int e) { return TestRc.RcMembers[static_cast<std::size_t>(e)]; }
+    void Save() const { WriteRcMemberFile(TestRc.RcMembers, 2); }
+    void Reload() {
+        ui::ScriptedUiPort port;
+        ASSERT_TRUE(SetElementConditionRC(TestRc, core::CurrentModel, resultForces));
+    }
+};
+
+// The rigid zones removed: the face lengths nobody typed are none, the slab
+// bars typed beside them stay; element 2's I face typed as the 0.3 it showed
+// stays and is named with what changed under it until the model's is taken.
+TEST_F(RcKeptRows, FaceLengthsFollowTheRigidZonesAndTypedValuesStay) {
+    ASSERT_DOUBLE_EQ(Row(1).XA, 0.3);
+    Row(1).SlabBars = 7.5;
+    MarkTypedValue(TestRc, core::CurrentModel, 1, RcColSlabBars);
+    MarkTypedValue(TestRc, core::CurrentModel, 2, RcColFaceI);
+    Save();
+    for (int e = 1; e <= 2; ++e) core::CurrentModel.Elements[static_cast<std::size_t>(e)].RigidType = 0;
+    core::InvalidateLookupIndexes();
+    Reload();
+    EXPECT_EQ(Row(1).XA, BlankCaseValue);
+    EXPECT_EQ(Row(1).XB, BlankCaseValue);
+    EXPECT_EQ(Row(1).SlabBars, 7.5);
+    EXPECT_DOUBLE_EQ(Row(2).XA, 0.3);
+    EXPECT_EQ(Row(2).XB, BlankCaseValue);
+    const std::vector<OtherSectionMember> changed = MembersWithChangedModel(TestRc, core::CurrentModel);
+    ASSERT_EQ(changed.size(), 1u);
+    EXPECT_EQ(changed[0].Row, 2);
+    EXPECT_EQ(changed[0].Listed, "入力値 Ｉﾌｪｰｽ長=0.3");
+    EXPECT_EQ(changed[0].Analysed, "剛域（左） 0.3(m) → なし");
+    TakeModelValues(TestRc, core::CurrentModel, resultForces, 2);
+    EXPECT_EQ(Row(2).XA, BlankCaseValue);
+    EXPECT_TRUE(MembersWithChangedModel(TestRc, core::CurrentModel).empty());
+}
+
+// A member file written without the marks (an older one): a face saved as 0
+// where the model gives none is the model's, a face other than the model's
+// counts as typed against a rigid zone not known.
+TEST_F(RcKeptRows, AMemberFileWithoutItsMarksIsComparedWithTheModel) {
+    Row(1).XA = Row(1).XB = Row(2).XB = 0;
+    Row(2).XA = 0.45;
+    Save();
+    std::filesystem::remove(File("DSN.RC3.TYPED"));
+    for (int e = 1; e <= 2; ++e) core::CurrentModel.Elements[static_cast<std::size_t>(e)].RigidType = 0;
+    core::InvalidateLookupIndexes();
+    Reload();
+    EXPECT_EQ(Row(1).XA, BlankCaseValue);
+    EXPECT_FALSE(Row(1).Typed.Has(RcColFaceI));
+    EXPECT_DOUBLE_EQ(Row(2).XA, 0.45);
+    EXPECT_TRUE(Row(2).Typed.Has(RcColFaceI));
+    const std::vector<OtherSectionMember> changed = MembersWithChangedModel(TestRc, core::CurrentModel);
+    ASSERT_EQ(changed.size(), 1u);
+    EXPECT_EQ(changed[0].Listed, "入力値 Ｉﾌｪｰｽ長=0.45");
+    EXPECT_EQ(changed[0].Analysed, "剛域（左） なし");
 }
 
 }  // namespace

@@ -492,3 +492,58 @@ TEST(RcMemberNotes, ANoteBelongsToTheMemberAndRunThatSetIt) {
 }
 
 }  // namespace
+
+// Where the shear design takes the ultimate moments and no total is typed,
+// a small column assumes its four corner bars at least, however few the
+// 0.8 % minimum asks: Int(0.008·B·D / a) + 1 is 3 for each of
+//   35 x 35 D22: 9.8 / 3.87 = 2.53,  40 x 40 D25: 12.8 / 5.07 = 2.52,
+//   45 x 45 D29: 16.2 / 6.42 = 2.52, 50 x 50 D32: 20 / 7.94 = 2.52,
+// and the assumed total is 4 (35 x 35: 4 × 3.87 = 15.48 cm2, 1.26 %). A
+// seismic moment that asks 2 bars a face (two faces 4 bars, not above 4)
+// draws no 0.8 % note, and the column is designed as with 4 typed, line for
+// line.
+TEST(RcColumnMinimumBars, AColumnAssumesNoFewerThanItsFourCornerBars) {
+    struct Row {
+        double B;
+        int code;  // I22: the main bar
+        double a;
+        const char* bars;
+    } const rows[] = {
+        {35, 3, 3.87, "2-D22"},
+        {40, 4, 5.07, "2-D25"},
+        {45, 5, 6.42, "2-D29"},
+        {50, 6, 7.94, "2-D32"},
+    };
+    for (const Row& w : rows)
+        for (int nend = 2; nend <= 3; ++nend)
+            for (int icol = 2; icol <= 3; ++icol) {
+                SCOPED_TRACE(std::to_string(w.B) + " " + w.bars + " " + Case(nend, icol));
+                RcCondRec c = ColumnCond(nend, icol);
+                c.I22 = static_cast<std::int16_t>(w.code);
+                RcMemberRec r = Column(w.B);
+                Axial(r, 1, 20);
+                r.Forces[2][kForceMI] = 2;
+                r.Forces[2][kForceMJ] = 2;
+
+                RcMemberWork work = RcMemberWork{};
+                work.Cond = c;
+                work.Member = r;
+                work.Member.LLA = 0;  // none typed, as the run hands it over
+                work.ISS = 1;
+                work.RequiredBarArea[1][1] = work.RequiredBarArea[3][1] = 0.5 * w.a;  // 2 bars a face
+                RcBarCounts(work);
+                EXPECT_EQ(work.MinimumBarCount, 3);
+                EXPECT_EQ(work.LLA, 4);
+                EXPECT_NEAR(work.ag, 4 * w.a, 1e-9);
+                EXPECT_EQ(work.BarCountNote, "");
+
+                const Designed assumed = Design(c, r);
+                ASSERT_TRUE(assumed.designed);
+                EXPECT_TRUE(assumed.Notes().empty()) << assumed.Notes().front();
+                EXPECT_GT(assumed.ratio, 0);
+                r.LLA = 4;
+                const Designed typed = Design(c, r);
+                EXPECT_EQ(assumed.lines, typed.lines);
+                EXPECT_EQ(assumed.ratio, typed.ratio);
+            }
+}

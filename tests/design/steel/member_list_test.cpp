@@ -102,6 +102,9 @@ protected:
     bool IsStored(int e) const { return steeltest::TestSteel.SteelMembers.at(e).FCH == 3.3; }
 
     Table2<double> resultForces;
+    // The loader looks up the fillet radius of a kept row's shape in the
+    // tables: empty ones unless a test loads its own.
+    steeltest::EmptySectionTables m_tables;
 };
 
 TEST_F(MemberList, StoredRowsAreMatchedByElementNumberAndRefreshed) {
@@ -697,6 +700,89 @@ TEST_F(MemberList, DefaultRowsHoldBlankTypedValuesAndTheResultForces) {
     EXPECT_EQ(steeltest::TestSteel.SteelMembers[3].XL, 6.0);
     EXPECT_EQ(steeltest::TestSteel.SteelMembers[3].Forces.At(1, 10), -1.0);
     for (int e : {1, 2, 4}) EXPECT_EQ(steeltest::TestSteel.SteelMembers[e].XL, 99.0) << e;
+}
+
+}  // namespace
+
+namespace {
+
+// Rows kept through the member file and its marks, the model changed under
+// them: element 1 lengthened from 6 to 7.5 m.
+class KeptRows : public MemberList {
+protected:
+    void SetUp() override {
+        MemberList::SetUp();
+        ThreeBeams();
+        ReadResultForces(steeltest::TestSteel.SteelCond, 3, resultForces);
+        BuildDefaultMembers(steeltest::TestSteel, core::CurrentModel, resultForces);
+    }
+    SteelMemberRec& Row(int e) { return steeltest::TestSteel.SteelMembers.at(static_cast<std::size_t>(e)); }
+    void Lengthen() {
+        core::CurrentModel.Nodes[2].X = 7.5;
+        core::CurrentModel.Elements[1].Length = 7.5;
+        core::InvalidateLookupIndexes();
+    }
+    void Reload() {
+        steeltest::TestSteel.SteelMembers.assign(1, SteelMemberRec{});
+        LoadMemberList(steeltest::TestSteel, core::CurrentModel, resultForces);
+    }
+};
+
+// XL and YL, which the program filled in, follow the lengthened element; the
+// F value typed beside them stays, as does YL typed as the 6 it showed; the
+// run names YL with what changed under it, and taking the model's value
+// makes it follow the model again.
+TEST_F(KeptRows, ValuesNobodyTypedFollowTheModelAndTypedOnesStay) {
+    Row(1).FCH = 3.3;
+    MarkTypedValue(steeltest::TestSteel, core::CurrentModel, 1, ColF);
+    MarkTypedValue(steeltest::TestSteel, core::CurrentModel, 1, ColJointLeft + 5);
+    WriteMemberList(steeltest::TestSteel);
+    ASSERT_TRUE(std::filesystem::exists(File("DSN.S3.TYPED")));
+
+    Lengthen();
+    Reload();
+    EXPECT_EQ(Row(1).XL, 7.5);
+    EXPECT_EQ(Row(1).YL, 6.0);
+    EXPECT_EQ(Row(1).ZL, 7.5);
+    EXPECT_EQ(Row(1).FCH, 3.3);
+    EXPECT_TRUE(Row(1).Typed.Has(ColF));
+    EXPECT_FALSE(Row(1).Typed.Has(ColJointLeft + 4));
+    EXPECT_EQ(Row(2).XL, 6.0);
+    const std::vector<korvel::design::OtherSectionMember> changed =
+        MembersWithChangedModel(steeltest::TestSteel, core::CurrentModel);
+    ASSERT_EQ(changed.size(), 1u);
+    EXPECT_EQ(changed[0].Row, 1);
+    EXPECT_EQ(changed[0].Listed, "入力値 YL=6");
+    EXPECT_EQ(changed[0].Analysed, "部材長 6(m) → 7.5(m)");
+    EXPECT_EQ(changed[0].Reason, korvel::design::kModelChangedReason);
+
+    TakeModelValues(steeltest::TestSteel, core::CurrentModel, resultForces, 1);
+    EXPECT_EQ(Row(1).YL, 7.5);
+    EXPECT_EQ(Row(1).FCH, 3.3);
+    EXPECT_TRUE(MembersWithChangedModel(steeltest::TestSteel, core::CurrentModel).empty());
+}
+
+// A member file another program wrote over (its bytes no longer those the
+// marks were written with) is read as an older one: a value that is not the
+// model's counts as typed (the faces 0.5 where the element has no rigid zone,
+// XL 9 and YL 8 of a 6 m element, F 3.3), and what a length or face was
+// typed against is not known, so that the run names them.
+TEST_F(KeptRows, MarksOfAnotherMemberFileAreNotTrusted) {
+    WriteMemberList(steeltest::TestSteel);
+    std::vector<std::string> block = Block(1);  // XL 9, F 3.3
+    block[2] = " 0 ";                           // to be designed
+    MemberFile("00004", " 1 ", {block});
+    Reload();
+    EXPECT_EQ(Row(1).XL, 9.0);
+    EXPECT_EQ(Row(1).FCH, 3.3);
+    EXPECT_TRUE(Row(1).Typed.Has(ColJointLeft + 4));
+    EXPECT_TRUE(Row(1).Typed.Has(ColF));
+    EXPECT_FALSE(Row(1).Typed.Has(ColKind));
+    const std::vector<korvel::design::OtherSectionMember> changed =
+        MembersWithChangedModel(steeltest::TestSteel, core::CurrentModel);
+    ASSERT_EQ(changed.size(), 1u);
+    EXPECT_EQ(changed[0].Listed, "入力値 ﾌｪｰｽ長左=0.5、ﾌｪｰｽ長右=0.5、XL=9、YL=8");
+    EXPECT_EQ(changed[0].Analysed, "剛域（左） なし、剛域（右） なし、部材長 6(m)");
 }
 
 }  // namespace

@@ -6,8 +6,10 @@
 #include "core/paths.h"
 #include "core/result_set.h"
 #include "design/steel/steel_ratio.h"
+#include "design/steel/member_rows.h"
 #include "design/steel/steel_records.h"
 #include "platform/error.h"
+#include "platform/numtext.h"
 #include "platform/textfile.h"
 #include "steel_test_support.h"
 
@@ -118,6 +120,34 @@ TEST_F(SteelRatioFile, DrawingRatiosFillEachPositionWithoutARatioFromTheOneBefor
     // Read only: the file keeps its bytes and a second reading gives the same.
     EXPECT_EQ(steeltest::ReadBytes(File()), "-1\r\n.8\r\n-1\r\n-2\r\n-1\r\n1.5\r\n-1\r\n-1\r\n-1\r\n");
     EXPECT_DOUBLE_EQ(LoadSteelRatiosForDrawing(3).At(3, 1), .8);
+}
+
+// The design drawing's bands judge the ratio the listing prints (three
+// decimals): σ/f 0.99953 prints 1.000 (≧ 1.0 → NG) and is drawn as 1.0, the
+// list showing 1.01; 0.99949 prints 0.999 (OK) and stays below 1.0; a band
+// bound of 0.9 takes 0.89996 (printed 0.900) as the listing shows it.
+TEST_F(SteelRatioFile, DrawingRatiosAreTheRatiosTheListingPrints) {
+    struct Case {
+        const char* line;
+        double drawn;
+        const char* listed;  // the list's 判定値
+    } const cases[] = {
+        {" .99953 ", 1.0, "1.01"}, {" .99949 ", 0.999, "1.00"}, {" .89996 ", 0.9, "0.90"},
+        {" 1.0015 ", 1.002, "1.01"}, {" .4 ", 0.4, "0.40"},
+    };
+    std::string bytes;
+    for (const Case& c : cases) bytes += std::string(c.line) + "\r\n" + c.line + "\r\n" + c.line + "\r\n";
+    steeltest::WriteBytes(File(), bytes);
+    const auto& ratio = LoadSteelRatiosForDrawing(5);
+    for (std::size_t i = 1; i <= 5; ++i) {
+        const Case& c = cases[i - 1];
+        SCOPED_TRACE(c.line);
+        for (std::size_t p = 1; p <= 3; ++p) EXPECT_DOUBLE_EQ(ratio.At(p, i), c.drawn);
+        const double read = korvel::numtext::Val(c.line);
+        EXPECT_EQ(RatioText(read, read, read), c.listed);
+        // NG in the listing exactly where the drawing reaches 1.0.
+        EXPECT_EQ(korvel::numtext::Val(korvel::numtext::FormatMask(read, "##0.000")) >= 1.0, ratio.At(1, i) >= 1.0);
+    }
 }
 
 TEST(SteelRecords, CheckedAccessRaisesSubscriptError) {

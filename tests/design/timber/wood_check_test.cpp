@@ -837,7 +837,7 @@ TEST_F(WoodCheck, RunListsTheMembersSetsResultsAndFilesTheCopies)
     TestWood.Members(2) = WebMember();
     TestWood.Members(3) = Chord();
     TestWood.Members(3).Passed = WoodTrue;
-    TestWood.Run(3) = 0;  // not run: keeps Passed, Result 0
+    TestWood.Run(3) = 0;  // not run: keeps Passed, judged by nothing (Result -1)
     TestWood.Members(4) = Chord();
     TestWood.Members(4).Kind = 7;  // no check for this kind
     TestWood.Members(4).Passed = 0;
@@ -846,7 +846,7 @@ TEST_F(WoodCheck, RunListsTheMembersSetsResultsAndFilesTheCopies)
 
     RunWoodDesign(TestWood);
 
-    EXPECT_EQ(TestWood.Result.Items, (std::vector<std::int16_t>{1, 0, 0, 0}));
+    EXPECT_EQ(TestWood.Result.Items, (std::vector<std::int16_t>{1, 0, -1, 0}));
     EXPECT_EQ(TestWood.Members(3).Passed, WoodTrue);
     const fs::path an = m_dir / "AN";
     const fs::path ana = m_dir / "DATA" / "p.kor" / "m.ANA";

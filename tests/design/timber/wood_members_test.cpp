@@ -14,6 +14,7 @@
 #include "core/sections/steel_tables.h"
 #include "core/sections/timber_tables.h"
 #include "design/timber/wood_members.h"
+#include "design/timber/wood_member_list.h"
 #include "platform/error.h"
 
 namespace korvel::design::timber {
@@ -350,9 +351,10 @@ TEST_F(WoodMembers, AMemberOfAnotherMaterialIsNotRunByDefaultAndIsNamed)
     EXPECT_TRUE(WoodOtherMaterialBlock({}).empty());
 }
 
-// Members the user set keep every value through a new analysis: matched by
-// element number, the new element gets its default member, a removed
-// element's member goes, and the end nodes follow the model.
+// Members the user set keep every value the user set through a new analysis:
+// matched by element number, the new element gets its default member, a
+// removed element's member goes, and the end nodes and every value not set
+// follow the model.
 TEST_F(WoodMembers, MatchingKeepsWhatTheUserSetByElementNumber)
 {
     WriteFt031();
@@ -367,7 +369,9 @@ TEST_F(WoodMembers, MatchingKeepsWhatTheUserSetByElementNumber)
     typed.Section = "2-204";
     typed.PropsEdited = 1;
     typed.A = 12.5;
-    TestWood.Run(1) = 0;
+    for (const int c : {WoodColBuckling, WoodColFsys, WoodColKind, WoodColGrade, WoodColSection})
+        MarkWoodTyped(typed, core::CurrentModel, c);
+    ToggleWoodRun(TestWood, 1);
     TestWood.Result(2) = 1;
     const WoodMemberRec expected = typed;
 
@@ -395,12 +399,67 @@ TEST_F(WoodMembers, MatchingKeepsWhatTheUserSetByElementNumber)
     WoodMemberRec kept = TestWood.Members(2);
     EXPECT_EQ(kept.NodeJ, 4);
     kept.NodeJ = expected.NodeJ;
+    // The values the user set stay; those the user did not set (the axes and
+    // the restraint) are the ones the model now gives the turned element.
+    WoodDesignRec fresh = TestWood;
+    InitWoodMembers(fresh, m);
+    const WoodMemberRec& model = fresh.Members(2);
+    EXPECT_NE(model.AxisN, expected.AxisN);
+    EXPECT_EQ(kept.AxisN, model.AxisN);
+    EXPECT_EQ(kept.AxisM, model.AxisM);
+    EXPECT_EQ(kept.Restraint, model.Restraint);
+    EXPECT_EQ(kept.RestraintText, model.RestraintText);
+    kept.AxisN = expected.AxisN;
+    kept.AxisM = expected.AxisM;
+    kept.Restraint = expected.Restraint;
+    kept.RestraintText = expected.RestraintText;
     EXPECT_EQ(kept, expected);
     EXPECT_EQ(TestWood.Result(2), 1);
     EXPECT_EQ(TestWood.Members(3).ElemNo, 13);
 
     ForgetWoodResults(TestWood);
     EXPECT_EQ(TestWood.Result.Items, (std::vector<std::int16_t>{-1, -1, -1}));
+}
+
+// The vertical member 13 raised from 3 to 4.5 m and the design saved and read
+// back between: its buckling length, which nobody set, follows (4500); the
+// Fsys set on member 11 stays; member 11's buckling length set as the 2400 it
+// showed stays when its element is lengthened to 3.6 m, and the run names it
+// until the model's is taken.
+TEST_F(WoodMembers, ValuesNobodySetFollowTheModelAndSetOnesStay)
+{
+    WriteFt031();
+    TestWood.Coef(1, 1) = "1";
+    InitWoodMembers(TestWood, core::CurrentModel);
+    TestWood.WoodMembersPending = 0;
+    ASSERT_EQ(TestWood.Members(3).BucklingLength, "3000");
+    TestWood.Members(1).Fsys = "1.5";
+    MarkWoodTyped(TestWood.Members(1), core::CurrentModel, WoodColFsys);
+    MarkWoodTyped(TestWood.Members(1), core::CurrentModel, WoodColBuckling);
+    SaveWoodDesign(TestWood);
+    ASSERT_TRUE(fs::exists(m_dir / "DSN.WD.TYPED"));
+
+    core::AnalysisModelRec& m = core::CurrentModel;
+    m.Nodes[4].Y = 4.5;
+    m.Elements[3].Length = 4.5;
+    m.Nodes[2].X = 3.6;
+    m.Elements[1].Length = 3.6;
+    core::InvalidateLookupIndexes();
+    TestWood = {};
+    ASSERT_EQ(LoadWoodDesign(TestWood, m).Status, WoodLoadStatus::Loaded);
+    MatchWoodMembers(TestWood, m);
+    EXPECT_EQ(TestWood.Members(3).BucklingLength, "4500");
+    EXPECT_EQ(TestWood.Members(1).Fsys, "1.5");
+    EXPECT_EQ(TestWood.Members(1).BucklingLength, "2400");
+    const std::vector<design::OtherSectionMember> changed = MembersWithChangedModel(TestWood, m);
+    ASSERT_EQ(changed.size(), 1u);
+    EXPECT_EQ(changed[0].ElemNo, 11);
+    EXPECT_EQ(changed[0].Listed, "入力値 座屈長=2400(mm)");
+    EXPECT_EQ(changed[0].Analysed, "部材長 2.4004(m) → 3.6(m)");
+    TakeModelValues(TestWood, m, 1);
+    EXPECT_EQ(TestWood.Members(1).BucklingLength, "3600");
+    EXPECT_EQ(TestWood.Members(1).Fsys, "1.5");
+    EXPECT_TRUE(MembersWithChangedModel(TestWood, m).empty());
 }
 
 TEST_F(WoodMembers, RefreshTakesEachCaseFromItsElementAndKeepsTheRest)

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QMenu>
@@ -41,24 +42,9 @@ using namespace korvel;
 using namespace korvel::test::design_e2e;
 using korvel::platform::FlexGrid;
 
-std::vector<std::string> Column(FlexGrid& grid, int col)
-{
-    std::vector<std::string> cells;
-    for (int r = 1; r < grid.Rows(); ++r) cells.push_back(grid.TextMatrix(r, col).toStdString());
-    return cells;
-}
-
 class DesignLists : public DesignWizardEndToEnd {
 protected:
     void WriteModel(const fs::path& file) override { textfile::WriteLines(file, MixedModelLines); }
-
-    static std::string Work(const char* name)
-    {
-        const fs::path path = fs::path(core::AnalysisWorkFolder) / name;
-        return fs::exists(path) ? textfile::Cp932ToUtf8(korvel::testsupport::ReadBytes(path)) : std::string();
-    }
-
-    static void SteelConditions() { WriteDeadLoadSteelConditions(); }
 
     bool ResultMenusOffered() const
     {
@@ -256,15 +242,6 @@ TEST_F(DesignLists, TheTimberListChecksTheTrussAndSaysWhyItLeftTheOthers)
 // analysis too.
 TEST_F(DesignLists, ATypedTimberValueOutlivesAnAnalysis)
 {
-    const auto openMember = [](int row) {
-        return [row](QWidget* window) {
-            auto* list = qobject_cast<design::timber::DesListWood*>(window);
-            ASSERT_NE(list, nullptr);
-            list->Grid1->setRow(row);
-            list->Grid1->setCol(0);
-            list->Grid1_MouseUp(list->Grid1->RowHeight(0) + 5);
-        };
-    };
     const auto typeLength = [](const char* length) {
         return [length](QWidget* window) {
             auto* dialog = qobject_cast<design::timber::DesInpWood*>(window);
@@ -280,7 +257,7 @@ TEST_F(DesignLists, ATypedTimberValueOutlivesAnAnalysis)
     };
     Run([&] { m_window->mnuDesignWood_Click(); },
         {{"DesCndnWood", "次へ", TypeTimberFactors},
-         {"DesListWood", "計算実行", openMember(4)},
+         {"DesListWood", "計算実行", OpenTimberMember(4)},
          {"DesInpWood", "OK", typeLength("4800")},
          {"DesListWood", "終了", readLengths}});
     ASSERT_EQ(lengths.size(), 5u);
@@ -310,7 +287,7 @@ TEST_F(DesignLists, ATypedTimberValueOutlivesAnAnalysis)
     // Typed and left with 終了, no run: the next analysis keeps it as well.
     Run([&] { m_window->mnuDesignWood_Click(); },
         {{"DesCndnWood", "次へ"},
-         {"DesListWood", "終了", openMember(5)},
+         {"DesListWood", "終了", OpenTimberMember(5)},
          {"DesInpWood", "OK", typeLength("3000")}});
     m_window->mnuAnalysisStatic_Click(1);
     Run([&] { m_window->mnuDesignWood_Click(); },
@@ -518,13 +495,31 @@ TEST_F(DesignLists, AGradeEditWithholdsTheTimberJudgementsAndListing)
     EXPECT_TRUE(core::DesignListingCurrent((fs::path(core::ResultFolderPath()) / "DSNW").string()));
 }
 
-// The truss's section changed from 208 to 210 and analysed again: the kept
-// timber members still hold 208, and the run names them before it checks
-// them; はい gives them the model's 210.
+// The truss's section chosen as 208 in the member dialog, then changed in the
+// model from 208 to 210 and analysed again: the kept timber members still
+// hold the 208 the user chose, and the run names them before it checks them;
+// はい gives them the model's 210.
 TEST_F(DesignLists, AKeptTimberMemberWhoseSectionChangedIsAskedAbout)
 {
+    // 208 chosen again in the section box (another one first, as a user who
+    // picks it from the list does).
+    const auto choose208 = [](QWidget* window) {
+        auto* dialog = qobject_cast<design::timber::DesInpWood*>(window);
+        ASSERT_NE(dialog, nullptr);
+        QComboBox* box = dialog->Combo1[1];
+        const int at = box->findText("208");
+        ASSERT_GE(at, 0);
+        box->setCurrentIndex(at == 0 ? 1 : 0);
+        box->setCurrentIndex(at);
+    };
     Run([&] { m_window->mnuDesignWood_Click(); },
-        {{"DesCndnWood", "次へ", TypeTimberFactors}, {"DesListWood", "計算実行"}, {"DesListWood", "終了"}});
+        {{"DesCndnWood", "次へ", TypeTimberFactors},
+         {"DesListWood", "戻る", OpenTimberMember(4)},
+         {"DesInpWood", "OK", choose208},
+         {"DesCndnWood", "次へ"},
+         {"DesListWood", "計算実行", OpenTimberMember(5)},
+         {"DesInpWood", "OK", choose208},
+         {"DesListWood", "終了"}});
     core::LoadSaveKeywordFile(0, "SECT");
     for (std::int32_t i = 1; i <= core::KeywordRecordCount; ++i) {
         core::KeywordRecord& card = core::KeywordRecords[static_cast<std::size_t>(i)];
@@ -701,7 +696,8 @@ TEST_F(DesignLists, RowsSetBackToTheirDefaultsAreKeptOnLeaving)
          {"DesListRC", "終了", [&](QWidget* list) {
               face = list->findChild<FlexGrid*>()->TextMatrix(1, design::rc::RcColFaceJ).toStdString();
           }}});
-    EXPECT_EQ(face, "0");
+    // The model's face length: the column has no rigid zone.
+    EXPECT_EQ(face, "");
 }
 
 // F 235 → 325 typed beside the ratio of the last run: the ratio goes (not

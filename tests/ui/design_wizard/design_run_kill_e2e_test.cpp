@@ -74,7 +74,7 @@ protected:
 // next start shows the new run's ratio beside its listing.
 TEST_F(KilledDesignRuns, ASteelRunKilledAtAnyMomentLeavesOneRunsWholeSet)
 {
-    WriteDeadLoadSteelConditions();
+    SteelConditions();
     std::string firstRatio;
     Run([&] { m_window->mnuDesignS_Click(); },
         {{"DesCndnS", "次へ"},

@@ -1,7 +1,9 @@
 // The example frame ２スパン３層ラーメン designed through the steel wizard,
 // then its section 2 (the third storey's □-350x350 columns, members 7 to 9)
-// changed from 16 to 12 mm walls and analysed again: the kept member list
-// still holds 16 mm for them, and the run asks before it designs them.
+// changed from 16 to 12 mm walls and analysed again: where the user typed the
+// 16 mm walls into the list, the kept member list still holds them and the
+// run asks before it designs them; where nobody typed them, the list takes
+// the model's 12 mm without a word.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -81,6 +83,22 @@ protected:
             {{"DesCndnS", "次へ"}, {"DesLdCS", "次へ"}, {"DesListS", "計算実行"}, {"DesListS", "終了"}});
     }
 
+    // The same with the walls of members 7 to 9 typed into the list as the
+    // 16 mm they show: the user's own section.
+    void DesignSteelTypingTheWalls()
+    {
+        const auto typeWalls = [](QWidget* list) {
+            auto& grid = *list->findChild<platform::FlexGrid*>();
+            for (int r = 7; r <= 9; ++r)
+                for (const int c : {9, 10}) TypeIntoCell(grid, r, c, "16");
+        };
+        // Typed, then left with 終了 (the typing lets pending events run: it
+        // is the list's last click), then designed.
+        Run([&] { m_window->mnuDesignS_Click(); },
+            {{"DesCndnS", "次へ"}, {"DesLdCS", "次へ"}, {"DesListS", "終了", typeWalls}});
+        DesignSteel();
+    }
+
     static std::string Listing()
     {
         return textfile::Cp932ToUtf8(korvel::testsupport::ReadBytes(fs::path(core::AnalysisWorkFolder) / "DSNS"));
@@ -143,7 +161,7 @@ double BoxColumnRatio(double N, double M, double A, double Z, double i, double L
 TEST_F(ExampleFrame, AKeptListWithAnotherSectionAsksAndTakesTheModelsSection)
 {
     SteelConditions();
-    DesignSteel();
+    DesignSteelTypingTheWalls();
     ASSERT_NE(Listing().find("□ - 350 x 350 x 16.0 x 16.0"), std::string::npos);
     ChangeSectionTwo("12");
     // The kept member file still holds 16 mm for the three columns.
@@ -222,13 +240,40 @@ TEST_F(ExampleFrame, AKeptListWithAnotherSectionAsksAndTakesTheModelsSection)
     EXPECT_EQ(m_port.messages.size(), quiet) << MessageTexts();
 }
 
+// Nobody typed the walls: the kept list takes the model's 12 mm at the next
+// visit without a question, and the run designs members 7, 8 and 9 with it.
+TEST_F(ExampleFrame, AKeptListWhoseSectionsNobodyTypedTakesTheModelsSection)
+{
+    SteelConditions();
+    DesignSteel();
+    ChangeSectionTwo("12");
+    m_port.answers.clear();
+    const std::size_t before = m_port.messages.size();
+    std::vector<std::string> walls;
+    Run([&] { m_window->mnuDesignS_Click(); },
+        {{"DesCndnS", "次へ"},
+         {"DesLdCS", "次へ"},
+         {"DesListS", "計算実行",
+          [&](QWidget* list) {
+              auto& grid = *list->findChild<platform::FlexGrid*>();
+              for (int r = 7; r <= 9; ++r) walls.push_back(grid.TextMatrix(r, 9).toStdString());
+          }},
+         {"DesListS", "終了"}});
+    EXPECT_EQ(m_port.messages.size(), before) << MessageTexts();
+    EXPECT_EQ(walls, (std::vector<std::string>{"12", "12", "12"}));
+    const std::string listing = Listing();
+    EXPECT_EQ(listing.find("350 x 350 x 16.0"), std::string::npos);
+    for (int elem = 7; elem <= 9; ++elem)
+        EXPECT_NE(MemberBlock(listing, elem).find("□ - 350 x 350 x 12.0 x 12.0"), std::string::npos) << elem;
+}
+
 // いいえ designs every other member and leaves 7, 8 and 9 out: an error block
 // names their sections, their ratios are those of a failed member, and the
 // list keeps their 16 mm. キャンセル runs nothing.
 TEST_F(ExampleFrame, LeavingTheMembersOutOrCancellingDesignsNoSectionTheModelDoesNotHave)
 {
     SteelConditions();
-    DesignSteel();
+    DesignSteelTypingTheWalls();
     ChangeSectionTwo("12");
 
     m_port.answers.clear();

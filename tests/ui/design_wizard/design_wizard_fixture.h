@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRect>
+#include <QTest>
 #include <QTimer>
 
 #include <cstdlib>
@@ -30,10 +31,16 @@
 #include "core/paths.h"
 #include "core/sections/steel_tables.h"
 #include "core/sections/timber_tables.h"
+#include "design/steel/combination_file.h"
+#include "design/steel/steel_condition_file.h"
+#include "design/steel/steel_records.h"
 #include "drawing/drawing_state.h"
 #include "platform/folders.h"
+#include "platform/qt/flex_grid.h"
 #include "platform/textfile.h"
 #include "platform/ui_port.h"
+#include "support/file_bytes.h"
+#include "ui/design/timber/DesListWood.h"
 #include "ui/design_wizard/design_forms.h"
 #include "ui/drawing_window/model_windows.h"
 #include "ui/main/MDIFrmMain.h"
@@ -107,6 +114,45 @@ inline QAbstractButton* ButtonOf(QWidget* window, const std::string& caption)
         if (b->text() == q && b->isVisible() && b->isEnabled()) return b;
     }
     return nullptr;
+}
+
+// Types the text into a grid cell, one key at a time, and ends it with
+// Enter, as a user does. It lets pending events run: in a scripted click's
+// step it belongs to the window's last click.
+inline void TypeIntoCell(platform::FlexGrid& grid, int row, int col, const QString& text)
+{
+    grid.window()->activateWindow();
+    QApplication::processEvents();
+    grid.setFocus();
+    grid.setRow(row);
+    grid.setCol(col);
+    for (const QChar ch : text) {
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClicks(focus != nullptr ? focus : &grid, QString(ch));
+    }
+    QWidget* focus = QApplication::focusWidget();
+    QTest::keyClick(focus != nullptr ? focus : &grid, Qt::Key_Return);
+}
+
+// The texts of data rows 1.. of a grid column.
+inline std::vector<std::string> Column(const platform::FlexGrid& grid, int col)
+{
+    std::vector<std::string> cells;
+    for (int r = 1; r < grid.Rows(); ++r) cells.push_back(grid.TextMatrix(r, col).toStdString());
+    return cells;
+}
+
+// A scripted step that opens the member dialog of row `row` of the timber
+// list, as a click on its element number does.
+inline std::function<void(QWidget*)> OpenTimberMember(int row)
+{
+    return [row](QWidget* window) {
+        auto* list = qobject_cast<design::timber::DesListWood*>(window);
+        ASSERT_NE(list, nullptr);
+        list->Grid1->setRow(row);
+        list->Grid1->setCol(0);
+        list->Grid1_MouseUp(list->Grid1->RowHeight(0) + 5);
+    };
 }
 
 class DesignWizardEndToEnd : public ::testing::Test {
@@ -270,6 +316,25 @@ protected:
         for (QWidget* w : QApplication::topLevelWidgets())
             EXPECT_FALSE(w->isVisible() && w != m_window.get()) << w->objectName().toStdString();
         EXPECT_EQ(m_port.messages.size(), m_messagesBefore) << MessageTexts();
+    }
+
+    // A file of the analysis work folder as text (empty when there is none).
+    static std::string Work(const char* name)
+    {
+        const fs::path path = fs::path(core::AnalysisWorkFolder) / name;
+        return fs::exists(path) ? textfile::Cp932ToUtf8(korvel::testsupport::ReadBytes(path)) : std::string();
+    }
+
+    // Steel conditions with one combination, the dead load (long-term), F 235.
+    static void SteelConditions()
+    {
+        steel::SteelCondRec cond;
+        steel::SetDefaultSteelConditions(cond);
+        cond.FCH = 235;
+        cond.SizeFor(2, 1);
+        cond.Factor.At(1, 1) = 1;
+        steel::WriteSteelConditions(cond);
+        steel::WriteSteelCombinations(cond);
     }
 
     // The conditions the real dialogs stored on their 次へ.

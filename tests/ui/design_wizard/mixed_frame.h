@@ -1,18 +1,9 @@
 // The Design menu's end-to-end frame with a member of each material (RC
-// columns, a steel girder, a timber truss) and the typing of a grid cell as a
-// user types it.
+// columns, a steel girder, a timber truss).
 #pragma once
-
-#include <QApplication>
-#include <QTest>
 
 #include <string>
 #include <vector>
-
-#include "design/steel/combination_file.h"
-#include "design/steel/steel_condition_file.h"
-#include "design/steel/steel_records.h"
-#include "platform/qt/flex_grid.h"
 
 namespace korvel::test::design_e2e {
 
@@ -26,35 +17,5 @@ inline const std::vector<std::string> MixedModelLines = {
     "@PLOD", "2,3,50,0,0",
     "@ELOD", "1,3,-20,0,0,1,1",
 };
-
-// Types the text into whatever has the focus, one key at a time, and ends
-// it with Enter, as a user does in a grid. It lets pending events run: in a
-// scripted click's step it belongs to the window's last click.
-inline void TypeIntoCell(platform::FlexGrid& grid, int row, int col, const QString& text)
-{
-    grid.window()->activateWindow();
-    QApplication::processEvents();
-    grid.setFocus();
-    grid.setRow(row);
-    grid.setCol(col);
-    for (const QChar ch : text) {
-        QWidget* focus = QApplication::focusWidget();
-        QTest::keyClicks(focus != nullptr ? focus : &grid, QString(ch));
-    }
-    QWidget* focus = QApplication::focusWidget();
-    QTest::keyClick(focus != nullptr ? focus : &grid, Qt::Key_Return);
-}
-
-// Steel conditions with one combination, the dead load (long-term).
-inline void WriteDeadLoadSteelConditions()
-{
-    steel::SteelCondRec cond;
-    steel::SetDefaultSteelConditions(cond);
-    cond.FCH = 235;
-    cond.SizeFor(2, 1);
-    cond.Factor.At(1, 1) = 1;
-    steel::WriteSteelConditions(cond);
-    steel::WriteSteelCombinations(cond);
-}
 
 }  // namespace korvel::test::design_e2e

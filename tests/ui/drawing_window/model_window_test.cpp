@@ -425,3 +425,39 @@ TEST_F(ModelWindowTest, TheFirstDrawOfANewInputViewFitsWhateverFlagsTheFormsLeft
 
 }  // namespace
 }  // namespace korvel::ui::drawing_window
+
+namespace korvel::ui::drawing_window {
+namespace {
+
+// σ/f 0.99953 is printed 1.000 ≧ 1.0 → NG in the listing: the design
+// drawing draws that member in the band of the members at 1.0 and above, as
+// one at 1.2, while a member at 0.999 (printed 0.999 ＜ 1.0 → OK) stands in
+// the band below.
+TEST_F(DrawingWindowTest, TheSteelDesignDrawingJudgesTheRatioTheListingPrints)
+{
+    InputWindow();
+    core::CurrentModel.ElementCount = 3;
+    core::CurrentModel.Elements.assign(4, core::ElementRec{});
+    for (int e = 1; e <= 3; ++e) core::CurrentModel.Elements[static_cast<std::size_t>(e)].Elem = e;
+    textfile::WriteLines(env.An() / "SIG_S", {" .99953 ", " .99953 ", " .99953 ", " .999 ", " .999 ", " .999 ", " 1.2 ",
+                                              " 1.2 ", " 1.2 "});
+    ModelWindowRequest design;
+    design.Caption = "Ｓ断面算定用モデル図";
+    design.Opener = "DesListS";
+    windows->OpenModelWindow(design);
+    Model& steel = *windows->LastOpened();
+    Rec(steel).ops.clear();
+    windows->DrawModel(design.Caption, -1);
+    std::vector<drawing::Colour> colours;
+    for (const auto& op : Rec(steel).Of(RecordingSurface::Kind::Line))
+        if (op.x1 != op.x2 || op.y1 != op.y2) colours.push_back(op.colour);
+    ASSERT_EQ(colours.size(), 9u);
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_EQ(colours[static_cast<std::size_t>(k)], colours[6]) << k;
+        EXPECT_NE(colours[static_cast<std::size_t>(k)], colours[3]) << k;
+    }
+    core::CurrentModel = core::AnalysisModelRec{};
+}
+
+}  // namespace
+}  // namespace korvel::ui::drawing_window

@@ -353,6 +353,31 @@ TEST_F(SectForm, AnotherTimberSectionThroughTheDialogKeepsTheSpeciesAndShapeFact
     EXPECT_NE(saved.back().find(",スギ"), std::string::npos) << saved.back();
 }
 
+// 断面性能入力 on one timber row: the rows nobody changed are written as
+// they were read, their species with its blank (ヒノキ 無等級, D．Fir-L 1級),
+// and the row changed keeps the species it was read with as well.
+TEST_F(SectForm, ARowNobodyChangedIsWrittenAsItWasRead)
+{
+    const std::vector<std::string> rows = {"1,7,105,105,1.2,0,1.0,7000,0,105角,スギ 無等級",
+                                           "2,7,105,105,1.2,0,1.0,9000.5,0,105角,ヒノキ 無等級",
+                                           "3,7,38,89,1.2,0,1.0,11700,0,2-204,D．Fir-L 1級"};
+    korvel::textfile::WriteLines(WorkFile("SECT"), rows);
+    OpenSect();
+    GoTo(form, 1, 5);
+    AnswerDialog("ok", [](frmDanmenInput& d) {
+        d.Grid1[4]->setFocus();
+        QTest::keyClick(d.Grid1[4], Qt::Key_Down);
+    });
+    form->cmdSECTIN->click();
+    EXPECT_EQ(cell(1, 10), "120角");
+    ASSERT_TRUE(form->CloseForm());
+    const std::vector<std::string> saved = korvel::textfile::ReadLines(WorkFile("SECT"));
+    ASSERT_EQ(saved.size(), 3u);
+    EXPECT_EQ(saved[0], "1,7,120,120,1.2,0,1.0,7000,0,120角,スギ 無等級");
+    EXPECT_EQ(saved[1], rows[1]);
+    EXPECT_EQ(saved[2], rows[2]);
+}
+
 TEST_F(SectForm, TheDialogButtonSitsAtTheBottomLeft)
 {
     OpenSect();

@@ -42,6 +42,7 @@
 #include "platform/ui_port.h"
 #include "platform/zentil.h"
 #include "ui/design/common/current_results.h"
+#include "ui/design/common/typed_cells.h"
 #include "ui/input/char_class.h"
 #include "ui/input/input_form_font.h"
 #include "ui/input/input_form_host.h"
@@ -165,7 +166,17 @@ DesListRC::DesListRC(korvel::forms::OpenerTag& opener, RcDesign& design, QWidget
                 if (!ratioOnly && bottomRight.row() >= 1) MarkChanged();
                 const int top = topLeft.isValid() ? topLeft.row() : 1;
                 const int bottom = bottomRight.isValid() ? bottomRight.row() : Grid().Rows() - 1;
-                korvel::Guarded(this, [&] { ShowRatiosOfDesignedRows(top, bottom); });
+                korvel::Guarded(this, [&] {
+                    if (!ratioOnly) {
+                        // The values the user put into the rows are typed:
+                        // they outlive every analysis.
+                        const int left = topLeft.isValid() ? topLeft.column() : 1;
+                        const int right = bottomRight.isValid() ? bottomRight.column() : Grid().Cols() - 1;
+                        for (int r = std::max(top, 1); r <= bottom && r < Grid().Rows(); ++r)
+                            for (int c = std::max(left, 1); c <= right; ++c) MarkTyped(r, c);
+                    }
+                    ShowRatiosOfDesignedRows(top, bottom);
+                });
             });
     setWindowTitle(kCaption);
     if (ui::InputFormHostRegistered()) ui::TheInputFormHost().MemberListLoaded();
@@ -306,6 +317,27 @@ FlexGrid& DesListRC::Grid() const
     return *InputGrid[static_cast<std::size_t>(GridIndex)];
 }
 
+void DesListRC::CellTyped(int row, int col)
+{
+    if (Tag() == "Init") return;
+    MarkTyped(row, col);
+}
+
+void DesListRC::MarkTyped(int row, int col)
+{
+    if (row < 1 || col < 1 || col == RcColRatio || col >= Grid().Cols()) return;
+    if (static_cast<std::size_t>(row) >= m_design.RcMembers.size()) return;
+    MarkTypedValue(m_design, core::CurrentModel, row, col);
+    const korvel::ui::OwnRowWriting own(m_renderingRows);
+    korvel::ui::ShowTypedCell(Grid(), row, col, true);
+}
+
+void DesListRC::ShowTypedValues()
+{
+    const korvel::ui::OwnRowWriting own(m_renderingRows);
+    korvel::ui::ShowTypedRows(Grid(), m_design.RcMembers, Grid().Cols() - 1);
+}
+
 void DesListRC::RcMembersToGridRows()
 {
     const std::vector<std::vector<std::string>> rows = rc::RcMembersToGridRows(m_design);
@@ -321,6 +353,7 @@ void DesListRC::RcMembersToGridRows()
             grid.setTextMatrix(r, c, Q(zentil::NoSpc(cells[static_cast<std::size_t>(c)])));
     }
     grid.setRedraw(redraw);
+    ShowTypedValues();
     // Rows that are not the ones designed (the defaults) show no ratio.
     if (m_ratiosWithheld) ShowNoRatios();
     else ShowRatiosOfDesignedRows(1, grid.Rows() - 1);
@@ -392,14 +425,44 @@ rc::RcGridTexts DesListRC::GridTexts() const
 void DesListRC::SetGridTexts(const rc::RcGridTexts& rows)
 {
     FlexGrid& grid = Grid();
-    const bool redraw = grid.Redraw();
-    grid.setRedraw(false);
-    for (int r = 1; r < static_cast<int>(rows.size()) && r < grid.Rows(); ++r) {
-        const auto& row = rows[static_cast<std::size_t>(r)];
-        for (int c = 0; c < static_cast<int>(row.size()) && c < grid.Cols(); ++c)
-            grid.setTextMatrix(r, c, Q(row[static_cast<std::size_t>(c)]));
+    std::vector<std::pair<int, int>> changed;
+    {
+        const korvel::ui::OwnRowWriting own(m_renderingRows);
+        const bool redraw = grid.Redraw();
+        grid.setRedraw(false);
+        for (int r = 1; r < static_cast<int>(rows.size()) && r < grid.Rows(); ++r) {
+            const auto& row = rows[static_cast<std::size_t>(r)];
+            for (int c = 0; c < static_cast<int>(row.size()) && c < grid.Cols(); ++c) {
+                const QString text = Q(row[static_cast<std::size_t>(c)]);
+                if (grid.TextMatrix(r, c) == text) continue;
+                grid.setTextMatrix(r, c, text);
+                changed.emplace_back(r, c);
+            }
+        }
+        grid.setRedraw(redraw);
     }
-    grid.setRedraw(redraw);
+    if (changed.empty()) return;
+    // The cells the user's command changed hold typed values; the others keep
+    // their marks.
+    MarkChanged();
+    for (const auto& [r, c] : changed) MarkTyped(r, c);
+    ShowRatiosOfDesignedRows(1, grid.Rows() - 1);
+}
+
+void DesListRC::MoveTypedMarks(const std::vector<int>& from)
+{
+    // Row r takes the marks of row from[r] (0: an empty row, nothing typed
+    // in it yet).
+    std::vector<TypedMarks> moved(m_design.RcMembers.size());
+    for (std::size_t r = 1; r < moved.size() && r < from.size(); ++r) {
+        const int source = from[r];
+        moved[r] = source >= 1 && static_cast<std::size_t>(source) < moved.size()
+                       ? m_design.RcMembers[static_cast<std::size_t>(source)].Typed
+                       : TypedMarks{true};
+        moved[r].Known = true;
+    }
+    for (std::size_t r = 1; r < moved.size() && r < from.size(); ++r) m_design.RcMembers[r].Typed = moved[r];
+    ShowTypedValues();
 }
 
 // --- Buttons ------------------------------------------------------------------------------------
@@ -421,6 +484,9 @@ void DesListRC::cmdDefault_Click()
 
 bool DesListRC::RowsAre(RcDesign& design) const
 {
+    // A value typed as the model gives it is the user's all the same.
+    for (std::size_t r = 1; r < m_design.RcMembers.size(); ++r)
+        if (m_design.RcMembers[r].Typed.Columns != 0) return false;
     const std::vector<std::vector<std::string>> rows = rc::RcMembersToGridRows(design);
     const FlexGrid& grid = Grid();
     for (int r = 1; r < static_cast<int>(rows.size()) && r < grid.Rows(); ++r) {
@@ -469,19 +535,23 @@ void DesListRC::OK_Click()
             others.clear();
         }
     } forget{m_leftOut, m_otherMaterial};
-    // A member is designed with the section the model was analysed with, or
-    // left out of the run, as the user chooses.
+    // A member is designed with the section the model was analysed with, and
+    // with typed face lengths the model has not changed under, or left out
+    // of the run, as the user chooses.
     const std::vector<OtherSectionMember> others = MembersWithOtherSections(m_design, core::CurrentModel);
-    if (!others.empty()) {
-        const ui::Answer answer = ui::MsgBox(korvel::design::OtherSectionQuestion(others), ui::Buttons::YesNoCancel,
-                                             kCaption, ui::Icon::Warning);
+    const std::vector<OtherSectionMember> changed = MembersWithChangedModel(m_design, core::CurrentModel);
+    if (!others.empty() || !changed.empty()) {
+        const ui::Answer answer = ui::MsgBox(korvel::design::ModelChangedQuestion(others, changed),
+                                             ui::Buttons::YesNoCancel, kCaption, ui::Icon::Warning);
         if (answer != ui::Answer::Yes && answer != ui::Answer::No) return;
         if (answer == ui::Answer::Yes) {
             for (const OtherSectionMember& m : others) TakeModelSection(m_design, core::CurrentModel, m.Row);
+            for (const OtherSectionMember& m : changed)
+                TakeModelValues(m_design, core::CurrentModel, m_resultForces, m.Row);
             RcMembersToGridRows();
             if (!SaveGridRows({})) return;
         } else {
-            m_leftOut = others;
+            m_leftOut = korvel::design::MembersOfBoth(others, changed);
         }
     }
     // Members whose analysed section is not B×D are not designed as RC,
@@ -546,8 +616,8 @@ void DesListRC::LeaveKeepingEdits(const std::string& tag)
 bool DesListRC::KeepEdits(const std::string& againNote)
 {
     CommitEdit();
-    return m_leave.Keep(m_rowsEdited, [&] { return SaveGridRows(againNote); }, {RcMemberFilePath(), RcRatioFilePath()},
-                        kCaption);
+    return m_leave.Keep(m_rowsEdited, [&] { return SaveGridRows(againNote); },
+                        {RcMemberFilePath(), TypedMarksPath(RcMemberFilePath()), RcRatioFilePath()}, kCaption);
 }
 
 void DesListRC::closeEvent(QCloseEvent* event)
@@ -783,6 +853,11 @@ void DesListRC::mnuAddLine_Click()
         FlexGrid& grid = Grid();
         rc::RcGridTexts rows = GridTexts();
         RcInsertRow(rows, core::CurrentModel, grid.Row());
+        // The marks go with the values the rows move.
+        std::vector<int> from(static_cast<std::size_t>(grid.Rows()));
+        for (int r = 1; r < grid.Rows(); ++r)
+            from[static_cast<std::size_t>(r)] = r < grid.Row() ? r : r == grid.Row() ? 0 : r - 1;
+        MoveTypedMarks(from);
         SetGridTexts(rows);
         InputGrid_RowColChange(GridIndex);
         grid.setFocus();
@@ -796,6 +871,16 @@ void DesListRC::mnuDelLine_Click()
         FlexGrid& grid = Grid();
         rc::RcGridTexts rows = GridTexts();
         RcDeleteRows(rows, core::CurrentModel, grid.Row(), grid.RowSel());
+        // The marks go with the values the rows move.
+        const int last = grid.Rows() - 1;
+        const int a = std::clamp(std::min(grid.Row(), grid.RowSel()), 1, std::max(last, 1));
+        const int b = std::clamp(std::max(grid.Row(), grid.RowSel()), 1, std::max(last, 1));
+        std::vector<int> from(static_cast<std::size_t>(grid.Rows()));
+        for (int r = 1; r <= last; ++r) {
+            const int source = r < a ? r : r + (b - a + 1);
+            from[static_cast<std::size_t>(r)] = source <= last ? source : 0;
+        }
+        MoveTypedMarks(from);
         SetGridTexts(rows);
         InputGrid_RowColChange(GridIndex);
         grid.setFocus();

@@ -118,6 +118,14 @@ public:
     // Sets the ratios of the rows that are not the designed ones to "not
     // designed" and writes SIG_RC when it exists.
     void ForgetRatiosOfChangedRows();
+    // Cell (row, col) holds a value the user typed: marked in its row and
+    // shown so.
+    void MarkTyped(int row, int col);
+    // Every row's typed values shown as such.
+    void ShowTypedValues();
+    // Row r's marks become those row from[r] had (0: none), as an inserted
+    // or deleted line moves the rows' values.
+    void MoveTypedMarks(const std::vector<int>& from);
     // The model or a table changed while the list is open: ratios designed
     // with results that are no longer the model's show as not designed (the
     // files stay, withheld, as the results do).
@@ -151,6 +159,9 @@ protected:
     // A typed edit: 戻る and 終了 check the rows again. It is no edit of the
     // model (the template's Changed stays).
     void MarkChanged() override;
+    // A typed edit committed in a cell (its text changed or not): the value
+    // is the user's.
+    void CellTyped(int row, int col) override;
     std::optional<korvel::ui::RowProblem> CheckRow(const std::vector<std::string>& cells) const override;
     void ReadWorkFile() override;
     void FillGridFromFile() override { RcMembersToGridRows(); }

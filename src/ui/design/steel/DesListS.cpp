@@ -42,6 +42,7 @@
 #include "platform/qt/flex_grid.h"
 #include "platform/qt/frmIcon.h"
 #include "ui/design/common/current_results.h"
+#include "ui/design/common/typed_cells.h"
 #include "ui/input/work_area.h"
 #include "platform/qt/guarded.h"
 #include "platform/ui_port.h"
@@ -384,6 +385,7 @@ void DesListS::SteelMembersToGridRows()
             grid.setTextMatrix(r, c, Q(zentil::NoSpc(cells[static_cast<std::size_t>(c)])));
     }
     grid.setRedraw(redraw);
+    ShowTypedValues();
     if (m_ratiosWithheld) return BlankRatioColumn();
     // Rows that are not the ones designed (the defaults) show no ratio.
     ShowRatiosOfDesignedRows(1, grid.Rows() - 1);
@@ -419,8 +421,37 @@ void DesListS::RowsChanged(const QModelIndex& topLeft, const QModelIndex& bottom
     // A value the list took by a click, a pick or a condition dialog is kept
     // on leaving as a typed one is.
     const bool ratioOnly = topLeft.isValid() && topLeft.column() == st::ColRatio && bottomRight.column() == st::ColRatio;
-    if (Tag() != "Init" && !ratioOnly && bottom >= 1) MarkChanged();
+    if (Tag() != "Init" && !ratioOnly && bottom >= 1) {
+        MarkChanged();
+        // The values the user put into the rows are typed: they outlive
+        // every analysis.
+        const int left = topLeft.isValid() ? topLeft.column() : 1;
+        const int right = bottomRight.isValid() ? bottomRight.column() : Grid().Cols() - 1;
+        for (int r = std::max(top, 1); r <= bottom && r < Grid().Rows(); ++r)
+            for (int c = std::max(left, 1); c <= right && c < st::MemberColumnCount; ++c) MarkTyped(r, c);
+    }
     ShowRatiosOfDesignedRows(top, bottom);
+}
+
+void DesListS::CellTyped(int row, int col)
+{
+    if (Tag() == "Init") return;
+    MarkTyped(row, col);
+}
+
+void DesListS::MarkTyped(int row, int col)
+{
+    if (row < 1 || col < 1 || col == st::ColRatio || col >= st::MemberColumnCount) return;
+    if (static_cast<std::size_t>(row) >= m_design.SteelMembers.size()) return;
+    st::MarkTypedValue(m_design, core::CurrentModel, row, col);
+    const korvel::ui::OwnRowWriting own(m_renderingRows);
+    korvel::ui::ShowTypedCell(Grid(), row, col, true);
+}
+
+void DesListS::ShowTypedValues()
+{
+    const korvel::ui::OwnRowWriting own(m_renderingRows);
+    korvel::ui::ShowTypedRows(Grid(), m_design.SteelMembers, st::MemberColumnCount - 1);
 }
 
 void DesListS::ForgetRatiosOfChangedRows()
@@ -674,20 +705,30 @@ void DesListS::OK_Click()
             others.clear();
         }
     } forget{m_leftOut, m_otherMaterial};
-    // A member is designed with the section the model was analysed with, or
-    // left out of the run, as the user chooses.
+    // The values the user did not type are the model's and the tables' as
+    // they are now (a table may have changed while the list was open).
+    st::FollowModel(m_design, core::CurrentModel, m_resultForces);
+    SteelMembersToGridRows();
+    if (!SaveGridRows([&pointer] { pointer.Restore(); }, {})) return;
+    // A member is designed with the section the model was analysed with, and
+    // with typed lengths the model has not changed under, or left out of the
+    // run, as the user chooses.
     const std::vector<korvel::design::OtherSectionMember> others = st::MembersWithOtherSections(m_design, core::CurrentModel);
-    if (!others.empty()) {
+    const std::vector<korvel::design::OtherSectionMember> changed =
+        st::MembersWithChangedModel(m_design, core::CurrentModel);
+    if (!others.empty() || !changed.empty()) {
         pointer.Restore();
-        const ui::Answer answer = ui::MsgBox(korvel::design::OtherSectionQuestion(others), ui::Buttons::YesNoCancel,
-                                             Caption, ui::Icon::Warning);
+        const ui::Answer answer = ui::MsgBox(korvel::design::ModelChangedQuestion(others, changed),
+                                             ui::Buttons::YesNoCancel, Caption, ui::Icon::Warning);
         if (answer != ui::Answer::Yes && answer != ui::Answer::No) return;
         if (answer == ui::Answer::Yes) {
             for (const korvel::design::OtherSectionMember& m : others) st::TakeModelSection(m_design, core::CurrentModel, m.Row);
+            for (const korvel::design::OtherSectionMember& m : changed)
+                st::TakeModelValues(m_design, core::CurrentModel, m_resultForces, m.Row);
             SteelMembersToGridRows();
             if (!SaveGridRows([] {}, {})) return;
         } else {
-            m_leftOut = others;
+            m_leftOut = korvel::design::MembersOfBoth(others, changed);
         }
         pointer.Resume();
     }
@@ -793,7 +834,9 @@ bool DesListS::KeepEdits(const std::string& againNote)
 {
     CommitEdit();
     return m_leave.Keep(m_rowsEdited, [&] { return SaveGridRows([] {}, againNote); },
-                        {st::MemberFilePath(), st::SteelRatioFilePath()}, Caption);
+                        {st::MemberFilePath(), korvel::design::TypedMarksPath(st::MemberFilePath()),
+                         st::SteelRatioFilePath()},
+                        Caption);
 }
 
 void DesListS::cmdDefault_Click()
@@ -813,6 +856,9 @@ void DesListS::cmdDefault_Click()
 
 bool DesListS::RowsAre(st::SteelDesign& design) const
 {
+    // A value typed as the model gives it is the user's all the same.
+    for (std::size_t r = 1; r < m_design.SteelMembers.size(); ++r)
+        if (m_design.SteelMembers[r].Typed.Columns != 0) return false;
     const std::vector<st::MemberRowTexts> rows = st::SteelMembersToRowTexts(design);
     const FlexGrid& grid = Grid();
     for (int r = 1; r < grid.Rows() && r < static_cast<int>(rows.size()); ++r)

@@ -110,6 +110,9 @@ protected:
         m_rowsEdited = true;
         m_leave.EditAccepted();
     }
+    // A typed edit committed in a cell (its text changed or not): the value
+    // is the user's.
+    void CellTyped(int row, int col) override;
     void ReadWorkFile() override;
     void FillGridFromFile() override {}
     int GridRowCount() const override;
@@ -177,6 +180,11 @@ private:
     // Sets the ratios of the rows that are not the designed ones to "not
     // designed" and writes SIG_S when it exists.
     void ForgetRatiosOfChangedRows();
+    // Cell (row, col) holds a value the user typed: marked in its row and
+    // shown so.
+    void MarkTyped(int row, int col);
+    // Every row's typed values shown as such.
+    void ShowTypedValues();
     bool m_skipRelease = false;
     int m_lastPressCol = -1;
 };

@@ -250,7 +250,11 @@ void DesCndnWood::Leave(const char* answer)
     if (!saved && goOn) return;
     // The conditions go beside the model's results as well, which the next
     // analysis restores into the work folder, whatever the next step does.
-    if (saved) ui::KeepBesideResults(core::WithTrailingSlash(core::AnalysisWorkFolder) + WoodDesignFileName, Caption);
+    if (saved) {
+        ui::KeepBesideResults({core::WithTrailingSlash(core::AnalysisWorkFolder) + WoodDesignFileName,
+                               WoodTypedMarksFile()},
+                              Caption);
+    }
     m_opener.SetTag(answer);
     m_leaving = true;
     done(goOn ? Accepted : Rejected);

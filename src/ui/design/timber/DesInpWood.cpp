@@ -232,6 +232,14 @@ void DesInpWood::ShowWoodMember()
 {
     WoodMemberRec* m = Member();
     if (m == nullptr) return;
+    // What is shown here is no value the user set.
+    const bool wasShowing = m_showing;
+    m_showing = true;
+    struct Shown {
+        bool& flag;
+        bool was;
+        ~Shown() { flag = was; }
+    } shown{m_showing, wasShowing};
     const std::vector<WoodForceRow> rows = WoodForceRows(*m, m_design.Region, CombinationUsed, m_design.Model);
     for (std::size_t r = 0; r < rows.size() && static_cast<int>(r) + 1 < Grid1->Rows(); ++r) {
         Grid1->setTextMatrix(static_cast<int>(r) + 1, 0, Q(rows[r].Label));
@@ -275,6 +283,9 @@ void DesInpWood::Combo1_Click(int index)
     WoodMemberRec* m = Member();
     QComboBox* box = Combo1[static_cast<std::size_t>(index)];
     if (m == nullptr || box->currentIndex() < 0) return;
+    // A choice the user made outlives every analysis.
+    constexpr int columns[] = {WoodColGrade, WoodColSection, WoodColKind, WoodColAxisN, WoodColAxisM};
+    if (!m_showing) MarkWoodTyped(*m, core::CurrentModel, columns[index]);
     switch (index) {
     case 0: m->Grade = S(box->currentText()); break;
     case 1:
@@ -287,7 +298,11 @@ void DesInpWood::Combo1_Click(int index)
         m->AxisN = static_cast<std::int16_t>(box->currentIndex());
         if (m->AxisN == 0) {
             Frame4->setEnabled(true);
+            // The restraint shown is the member's, not one the user chose.
+            const bool wasShowing = m_showing;
+            m_showing = true;
             if (m->Restraint >= 0 && m->Restraint <= 3) Option1[static_cast<std::size_t>(m->Restraint)]->setChecked(true);
+            m_showing = wasShowing;
         } else {
             Frame4->setEnabled(false);
         }
@@ -300,6 +315,7 @@ void DesInpWood::Option1_Click(int index)
 {
     WoodMemberRec* m = Member();
     if (m == nullptr) return;
+    if (!m_showing) MarkWoodTyped(*m, core::CurrentModel, WoodColRestraint);
     m->Restraint = static_cast<std::int16_t>(index);
     m->RestraintText = zentil::TrimBlanks(core::WeakAxisRestraintNames[static_cast<std::size_t>(index)]);
 }
@@ -348,6 +364,9 @@ bool DesInpWood::CommitText2(int index)
                    ui::Buttons::Ok, Caption, ui::Icon::Warning);
         return false;
     }
+    // A length or factor the user typed (the same as before or not)
+    // outlives every analysis; one only passed through is not typed.
+    if (box->isModified()) MarkWoodTyped(*m, core::CurrentModel, index == 0 ? WoodColBuckling : WoodColFsys);
     box->setText(Q(WoodRightTen(typed)));
     field = WoodLengthField(typed);
     return true;

@@ -31,6 +31,7 @@
 #include "platform/ui_port.h"
 #include "ui/design/common/current_results.h"
 #include "ui/design/common/list_leaving.h"
+#include "ui/design/common/typed_cells.h"
 #include "ui/design/timber/DesInpWood.h"
 #include "ui/design/timber/frmShubetuChange.h"
 #include "ui/design/timber/step_opener.h"
@@ -200,6 +201,11 @@ void DesListWood::WoodMembersToGridRows()
         for (int c = 0; c < WoodListColumns; ++c)
             Grid1->gridModel()->setCellAlignment(
                 i, c, (c == 0 || c == 10 || c == 11 ? Qt::AlignRight : Qt::AlignHCenter) | Qt::AlignVCenter);
+    // The values the user set stand out from those the model gives.
+    for (int i = 1; i < Grid1->Rows(); ++i) {
+        const TypedMarks marks = m_design.Members.Has(i) ? m_design.Members(i).Typed : TypedMarks{};
+        for (int c = 1; c < WoodListColumns; ++c) ui::ShowTypedCell(*Grid1, i, c, marks.Has(c) && c != 3);
+    }
     Grid1->setRedraw(redraw);
 }
 
@@ -228,6 +234,9 @@ bool DesListWood::MembersAre(const WoodDesignRec& defaults) const
         if (!m_design.Members.Has(i) || !defaults.Members.Has(i)) return false;
         WoodMemberRec member = m_design.Members(i);
         member.Passed = defaults.Members(i).Passed;  // a judgement, not a typed value
+        // A value set as the model gives it is the user's all the same.
+        if (member.Typed.Columns != 0) return false;
+        member.Typed = defaults.Members(i).Typed;
         if (!(member == defaults.Members(i))) return false;
     }
     return true;
@@ -237,19 +246,22 @@ void DesListWood::cmdOK_Click()
 {
     // Members are checked only with the results of the model as it is now.
     if (!ui::ResultsOfferedForDesign()) return;
-    // A member is checked with the section the model was analysed with, or
-    // left out of the run, as the user chooses.
+    // A member is checked with the section the model was analysed with, and
+    // with a typed buckling length the model's length has not changed under,
+    // or left out of the run, as the user chooses.
     std::vector<design::OtherSectionMember> leftOut;
     const std::vector<design::OtherSectionMember> others = MembersWithOtherSections(m_design, core::CurrentModel);
-    if (!others.empty()) {
-        const ui::Answer answer =
-            ui::MsgBox(design::OtherSectionQuestion(others), ui::Buttons::YesNoCancel, Caption, ui::Icon::Warning);
+    const std::vector<design::OtherSectionMember> changed = MembersWithChangedModel(m_design, core::CurrentModel);
+    if (!others.empty() || !changed.empty()) {
+        const ui::Answer answer = ui::MsgBox(design::ModelChangedQuestion(others, changed), ui::Buttons::YesNoCancel,
+                                             Caption, ui::Icon::Warning);
         if (answer != ui::Answer::Yes && answer != ui::Answer::No) return;
         if (answer == ui::Answer::Yes) {
             for (const design::OtherSectionMember& m : others) TakeModelSection(m_design, core::CurrentModel, m.Row);
+            for (const design::OtherSectionMember& m : changed) TakeModelValues(m_design, core::CurrentModel, m.Row);
             WoodMembersToGridRows();
         } else {
-            leftOut = others;
+            leftOut = design::MembersOfBoth(others, changed);
         }
     }
     // Members whose analysed section is no timber are checked as timber only
@@ -289,6 +301,7 @@ void DesListWood::ForgetJudgementsOfChangedMembers(const WoodDesignRec& before)
         if (!before.Members.Has(i) || !m_design.Result.Has(i)) continue;
         WoodMemberRec was = before.Members(i);
         was.RestraintText = m_design.Members(i).RestraintText;
+        was.Typed = m_design.Members(i).Typed;
         if (!(was == m_design.Members(i))) m_design.Result(i) = -1;
     }
 }
@@ -335,7 +348,8 @@ void DesListWood::Leave(const char* answer)
     // The data go beside the model's results as well, which the next
     // analysis restores into the work folder.
     if (!m_leave.Keep(true, [this] { return SaveWoodDesignForStep(m_design, Caption); },
-                      {core::WithTrailingSlash(core::AnalysisWorkFolder) + WoodDesignFileName}, Caption))
+                      {core::WithTrailingSlash(core::AnalysisWorkFolder) + WoodDesignFileName, WoodTypedMarksFile()},
+                      Caption))
         return;
     m_leaving = true;
     m_opener.SetTag(answer);

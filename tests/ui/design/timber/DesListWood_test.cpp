@@ -23,6 +23,7 @@
 #include "design/timber/wood_bulk_kind.h"
 #include "design/timber/wood_check.h"
 #include "design/timber/wood_member_list.h"
+#include "design/timber/wood_members.h"
 #include "platform/qt/flex_grid.h"
 #include "platform/qt/flex_grid_model.h"
 #include "platform/textfile.h"
@@ -199,6 +200,10 @@ TEST_F(MemberList, TheMembersTheUserSetOutliveANewAnalysis)
         TestWood.Members(1).Kind = 4;
         TestWood.Members(1).BucklingLength = "4800";
         TestWood.Members(2).Fsys = "2";
+        // As the member dialog marks what the user sets.
+        timber::MarkWoodTyped(TestWood.Members(1), core::CurrentModel, timber::WoodColKind);
+        timber::MarkWoodTyped(TestWood.Members(1), core::CurrentModel, timber::WoodColBuckling);
+        timber::MarkWoodTyped(TestWood.Members(2), core::CurrentModel, timber::WoodColFsys);
         d->cmdOK->click();
         ASSERT_EQ(Cell(*d, 2, 3), "OK");
         d->cmdEnd->click();
@@ -219,6 +224,28 @@ TEST_F(MemberList, TheMembersTheUserSetOutliveANewAnalysis)
     EXPECT_NEAR(std::fabs(TestWood.Members(1).Case1Forces(1, 1)), 2.0, 1e-12);
 }
 
+// A member the run left out is judged by nothing: switched on after the
+// run, its 判定 stays empty (not "NG") until a run checks it; the members
+// run keep their judgements.
+TEST_F(MemberList, AMemberNeverCheckedShowsNoJudgementWhenSwitchedOn)
+{
+    auto d = Open();
+    ClickCell(*d, 3, 2);  // the last member is not run
+    ASSERT_EQ(Cell(*d, 3, 2), "");
+    d->cmdOK->click();
+    ASSERT_EQ(Cell(*d, 1, 3), "OK");
+    ClickCell(*d, 3, 2);
+    EXPECT_EQ(Cell(*d, 3, 2), "実行");
+    EXPECT_EQ(Cell(*d, 3, 3), "");
+    EXPECT_EQ(Cell(*d, 1, 3), "OK");
+    EXPECT_EQ(TestWood.Result(3), -1);
+    // Saved and read back, it is still unjudged.
+    d->cmdEnd->click();
+    TestWood = {};
+    ASSERT_EQ(timber::LoadWoodDesign(TestWood, core::CurrentModel).Status, timber::WoodLoadStatus::Loaded);
+    EXPECT_EQ(TestWood.Result(3), -1);
+}
+
 // Elements added or removed since the members were set: each element takes
 // the member of its number, without a question; a new element its default.
 TEST_F(MemberList, AnotherElementCountKeepsTheMembersByElementNumber)
@@ -226,6 +253,7 @@ TEST_F(MemberList, AnotherElementCountKeepsTheMembersByElementNumber)
     {
         auto d = Open();
         TestWood.Members(3).Fsys = "1.5";
+        timber::MarkWoodTyped(TestWood.Members(3), core::CurrentModel, timber::WoodColFsys);
         d->cmdEnd->click();
     }
     // Element 10 goes, element 40 (node 2 to node 3) comes at the end.
