@@ -911,8 +911,9 @@ TEST(PrintPreview, APdfThatCannotBeWrittenWholeKeepsTheOldFileAndSaysSoWithItsPa
 
 // The page's drawing goes through a scratch file in the work folder before it
 // becomes the DXF file: a work folder on a disk that fills up gives the whole
-// drawing or the page's message, never a drawing cut short.
-TEST(PrintPreview, APageDxfMadeOnAFullWorkDiskIsWholeOrRefused)
+// drawing or the page's message, never a drawing cut short; a chosen file on
+// a disk that fills up stays as it was and is named.
+TEST(PrintPreview, APageDxfOnAFullDiskIsWholeOrRefusedByName)
 {
     PreviewFixture f;
     AnalysedExampleFrame frame;
@@ -959,6 +960,37 @@ TEST(PrintPreview, APageDxfMadeOnAFullWorkDiskIsWholeOrRefused)
         break;
     }
     disk.Free();
+    EXPECT_GT(refused, 2);
+
+    // The file chosen on a disk that fills up: the old file stays, named.
+    korvel::testsupport::SmallDisk targetDisk(f.env.root / "drawings", 1024 * 1024);
+    ASSERT_TRUE(targetDisk.Mounted()) << targetDisk.Why();
+    const fs::path chosen = targetDisk.Folder() / "page.dxf";
+    w.ChooseDxfFile = [&](QWidget*, const DxfSaveBox&) { return std::optional<std::string>(chosen.string()); };
+    refused = 0;
+    for (std::size_t room = 0;; room += 4096) {
+        SCOPED_TRACE("room on the target's disk " + std::to_string(room));
+        ASSERT_LT(room, 900u * 1024u) << "never written";
+        targetDisk.Free();
+        korvel::testsupport::WriteBytes(chosen, old);
+        targetDisk.Fill(room);
+        f.port.messages.clear();
+        f.port.answers.clear();
+        f.port.Queue(ui::Answer::Ok);
+        w.DxfOut->click();
+        EXPECT_EQ(LeftBeside(targetDisk.Folder(), "page.dxf"), std::vector<std::string>{});
+        const std::string now = korvel::testsupport::ReadBytes(chosen);
+        if (now == old) {
+            ++refused;
+            ASSERT_EQ(f.port.messages.size(), 1u);
+            EXPECT_EQ(f.port.messages[0].text, DxfPageFailedMessage(1) + "\n" + chosen.string());
+            continue;
+        }
+        EXPECT_TRUE(f.port.messages.empty()) << f.port.messages[0].text;
+        EXPECT_TRUE(now == whole) << "a drawing other than the whole page was saved";
+        break;
+    }
+    targetDisk.Free();
     EXPECT_GT(refused, 2);
     w.reject();
 }
