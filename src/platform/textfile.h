@@ -121,7 +121,8 @@ RecordLines RecordLinesOf(const std::vector<std::string>& utf8Lines);
 
 // Writes the lines in CP932, each followed by CR LF, as the whole file. Every
 // line is converted before anything is written, so a character CP932 cannot
-// hold leaves the file untouched. For work files: not synced.
+// hold leaves the file untouched. For work files: not synced (as
+// WriteLinesAtomicUnsynced).
 void WriteLines(const std::filesystem::path& file, const std::vector<std::string>& lines);
 // Writes a whole UTF-8 text (its line ends already in it) in CP932, the same
 // way.
@@ -188,8 +189,6 @@ public:
     // Replace: the permissions the new file takes (in place of the old
     // file's), as a copy takes its source's.
     void SetPermissions(unsigned mode);
-    // The bytes handed to the stream so far.
-    std::uint64_t Produced() const { return m_produced + m_pending.size(); }
 
 private:
     void Abandon() noexcept;
