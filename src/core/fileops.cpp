@@ -7,11 +7,13 @@
 
 #include <cerrno>
 #include <stdexcept>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "core/paths.h"
 #include "platform/error.h"
+#include "platform/textfile.h"
 
 namespace korvel::core {
 
@@ -67,36 +69,6 @@ testing::FileStepHook& StepHook()
     return hook;
 }
 
-// Writes all bytes, going on after an interrupted or short write.
-bool WriteAllBytes(int fd, const char* data, std::size_t size)
-{
-    while (size > 0) {
-        const ssize_t written = ::write(fd, data, size);
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        data += written;
-        size -= static_cast<std::size_t>(written);
-    }
-    return true;
-}
-
-// Copies the bytes of `in` into `out`; the errno of a failure, else 0.
-int CopyBytes(int in, int out)
-{
-    std::vector<char> block(std::size_t{1} << 18);
-    for (;;) {
-        const ssize_t got = ::read(in, block.data(), block.size());
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            return errno;
-        }
-        if (got == 0) return 0;
-        if (!WriteAllBytes(out, block.data(), static_cast<std::size_t>(got))) return errno;
-    }
-}
-
 }  // namespace
 
 void CopyReplacing(const std::string& source, const std::string& target, bool sync)
@@ -114,43 +86,43 @@ void CopyReplacing(const std::string& source, const std::string& target, bool sy
     }
     const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
     if (in < 0) fail(errno);
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{in};
     // Only an ordinary file is copied (a folder, a FIFO or a device is not).
     struct stat info {};
-    int statError = ::fstat(in, &info) == 0 ? 0 : errno;
-    if (statError == 0 && !S_ISREG(info.st_mode)) statError = EINVAL;
-    if (statError != 0) {
-        ::close(in);
-        fail(statError);
-    }
-    const fs::path to = FsPath(target);
-    const fs::path folder = to.parent_path();
-    const std::string name = "." + to.filename().string() + ".XXXXXX";
-    std::string temp = (folder.empty() ? fs::path(name) : folder / name).string();
-    const int out = ::mkstemp(temp.data());
-    if (out < 0) {
-        const int error = errno;
-        ::close(in);
-        fail(error);
-    }
-    int error = ::fchmod(out, info.st_mode & 07777) == 0 ? CopyBytes(in, out) : errno;
-    if (error == 0 && sync && ::fsync(out) != 0) error = errno;
-    ::close(in);
-    if (::close(out) != 0 && error == 0) error = errno;
-    if (error != 0) {
-        ::unlink(temp.c_str());
-        fail(error);
-    }
+    if (::fstat(in, &info) != 0) fail(errno);
+    if (!S_ISREG(info.st_mode)) fail(EINVAL);
+    bool stepping = false;  // the tests' step hook, whose failure goes on as it is
     try {
-        FileStep("copy", target);
-    } catch (...) {
-        ::unlink(temp.c_str());
-        throw;
-    }
-    // A link in the target's place is replaced, never written through.
-    if (::rename(temp.c_str(), target.c_str()) != 0) {
-        error = errno;
-        ::unlink(temp.c_str());
-        fail(error);
+        // The copy goes through the one checked writer: beside the target,
+        // checked, then renamed over it (a link in the target's place is
+        // replaced, never written through).
+        textfile::FileStream out(FsPath(target),
+                                 sync ? textfile::FileStream::Mode::ReplaceSynced : textfile::FileStream::Mode::Replace,
+                                 textfile::FileStream::Link::Replace);
+        out.SetPermissions(info.st_mode & 07777);
+        constexpr std::size_t kBlock = std::size_t{1} << 18;
+        for (;;) {
+            char* room = out.Room(kBlock);
+            const ssize_t got = ::read(in, room, kBlock);
+            if (got < 0) {
+                out.Commit(0);
+                if (errno == EINTR) continue;
+                fail(errno);
+            }
+            out.Commit(static_cast<std::size_t>(got));
+            if (got == 0) break;
+        }
+        out.Finish([&] {
+            stepping = true;
+            FileStep("copy", target);
+            stepping = false;
+        });
+    } catch (const KorvelError& error) {
+        if (stepping || std::string_view(error.what()).starts_with("ファイルを複写できません")) throw;
+        throw KorvelError("ファイルを複写できません: " + files + " (" + error.what() + ")");
     }
 }
 

@@ -85,6 +85,21 @@ std::optional<std::string> CheckedProjectFolder(std::string value)
     return value;
 }
 
+// The lines of a path file (the data root, the project folder, the model
+// file): a name the file would give back as another (a character whose CP932
+// form reads back otherwise, "〜" as "～") is not written, nor the names
+// after it, so that the next start never takes another folder or model for
+// it; it starts without them.
+std::vector<std::string> HeldPathLines(std::vector<std::string> lines)
+{
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (textfile::HeldByCp932(lines[i])) continue;
+        for (std::size_t k = i; k < lines.size(); ++k) lines[k].clear();
+        break;
+    }
+    return lines;
+}
+
 std::optional<std::string> CheckedModelFile(const std::string& value)
 {
     if (value.empty() || IsPlainName(value)) return value;
@@ -253,7 +268,7 @@ void LoadSaveDataPath(int mode)
         // reads back as it), so that a settings folder whose path CP932 cannot
         // hold does not keep every model from being remembered.
         const std::string root = DataRoot == DefaultDataRoot && !PathFitsCp932(DataRoot) ? "" : DataRoot;
-        textfile::WriteLinesAtomic(FsPath(file), {root, ProjectFolder, ModelFile});
+        textfile::WriteLinesAtomic(FsPath(file), HeldPathLines({root, ProjectFolder, ModelFile}));
         return;
     }
 
@@ -283,7 +298,7 @@ void LoadSaveVer1DataPath(bool write, std::string& root, std::string& project, s
 {
     const std::string file = SettingsFile(Ver1DataPathFileName);
     if (write) {
-        textfile::WriteLinesAtomic(FsPath(file), {root, project, model});
+        textfile::WriteLinesAtomic(FsPath(file), HeldPathLines({root, project, model}));
         return;
     }
     root.clear();
@@ -330,6 +345,18 @@ std::string PathNameRefusal(const std::string& name)
 }
 
 bool PathFitsCp932(const std::string& path) { return textfile::FitsCp932(path); }
+
+std::string UnheldNameRefusal(const std::string& name)
+{
+    std::string bad;
+    if (textfile::HeldByCp932(name, &bad)) return {};
+    std::string why = "「" + bad + "」はファイルに記録できないため使えません";
+    if (textfile::FitsCp932(bad)) {
+        why = "「" + bad + "」はファイルに記録すると「" + textfile::Cp932ToUtf8(textfile::Utf8ToCp932(bad)) +
+              "」に変わるため使えません";
+    }
+    return "この名前はファイル名やフォルダ名に使えません: 「" + name + "」\n（" + why + "）";
+}
 
 // A temporary file untouched this long belongs to no rewrite under way.
 constexpr long kStaleSeconds = 10 * 60;

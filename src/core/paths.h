@@ -88,6 +88,10 @@ std::string PathNameRefusal(const std::string& name);
 // written into the program's CP932 files (path files, the solver's control
 // file).
 bool PathFitsCp932(const std::string& path);
+// Empty when the name comes back from the program's files (CP932) as it is
+// spelled (textfile::HeldByCp932); otherwise the message that refuses it,
+// naming the character and what it would come back as.
+std::string UnheldNameRefusal(const std::string& name);
 
 // Deletes the temporary files that interrupted rewrites of the program's own
 // files left in the settings folder and the two work folders (older than a

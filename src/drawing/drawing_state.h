@@ -139,6 +139,5 @@ bool InDisplayRange(const ViewFormVars& host, int node);
 
 // The drawing scratch file echo (each surface names its layer).
 inline bool ScratchEcho = false;
-std::ofstream& ScratchStream();
 
 }  // namespace korvel::drawing

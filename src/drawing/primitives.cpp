@@ -2,6 +2,7 @@
 #include "drawing/primitives.h"
 
 #include <cmath>
+#include <optional>
 
 #include "core/printer.h"
 #include "platform/math_constants.h"
@@ -14,6 +15,13 @@ namespace korvel::drawing {
 
 namespace {
 
+// The scratch file of the drawing being echoed, while it is open.
+std::optional<textfile::FileStream>& Scratch()
+{
+    static std::optional<textfile::FileStream> stream;
+    return stream;
+}
+
 bool Monochrome(const DrawSurface& s) { return s.OnPage() && core::PrintColorMode == 1; }
 
 std::string Field(double v)
@@ -24,12 +32,6 @@ std::string Field(double v)
 }
 
 }  // namespace
-
-std::ofstream& ScratchStream()
-{
-    static std::ofstream stream;
-    return stream;
-}
 
 ModelDrawingData OpenModelDrawing(std::int16_t flags) { return {core::OpenModelView, DisplayInMemory, ViewOpener, flags}; }
 
@@ -42,29 +44,47 @@ bool InDisplayRange(const ViewFormVars& host, int node)
 void WriteScratchRecord(const std::string& utf8Line)
 {
     if (!ScratchEcho) return;
-    std::ofstream& out = ScratchStream();
+    std::optional<textfile::FileStream>& out = Scratch();
     const std::string bytes = textfile::Utf8ToCp932(utf8Line) + "\r\n";
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!out) throw DrawError(57, "描画の一時ファイルに書き込めません");
+    try {
+        if (!out) throw KorvelError("no scratch file");
+        out->Bytes(bytes);
+    } catch (const KorvelError&) {
+        throw DrawError(57, "描画の一時ファイルに書き込めません");
+    }
 }
 
 void OpenDxfScratch(const std::filesystem::path& path)
 {
-    std::ofstream& out = ScratchStream();
-    if (out.is_open()) out.close();
-    out.clear();
+    AbandonDxfScratch();
     std::error_code ec;
     if (std::filesystem::is_symlink(path, ec)) throw DrawError(75, "描画の一時ファイルを開けません");
-    out.open(path, std::ios::binary | std::ios::trunc);
-    if (!out) throw DrawError(75, "描画の一時ファイルを開けません");
+    try {
+        Scratch().emplace(path, textfile::FileStream::Mode::Replace);
+    } catch (const KorvelError&) {
+        throw DrawError(75, "描画の一時ファイルを開けません");
+    }
     ScratchEcho = true;
 }
 
 void CloseDxfScratch()
 {
-    std::ofstream& out = ScratchStream();
-    if (out.is_open()) out.close();
     ScratchEcho = false;
+    std::optional<textfile::FileStream>& out = Scratch();
+    if (!out) return;
+    try {
+        out->Finish();
+    } catch (const KorvelError&) {
+        out.reset();
+        throw DrawError(57, "描画の一時ファイルに書き込めません");
+    }
+    out.reset();
+}
+
+void AbandonDxfScratch()
+{
+    ScratchEcho = false;
+    Scratch().reset();
 }
 
 void AnchorStart(double x, double y, double w, double h, double angle, int anchor, double& outX, double& outY)

@@ -36,9 +36,12 @@ double WorldToDeviceX(const ViewFormVars& form, double x);
 double WorldToDeviceY(const ViewFormVars& form, double y);
 // Nearest 16-bit integer, halves to even; outside the range overflow (6).
 std::int16_t ToInteger(double value);
-// The scratch file: opened for output (replaced), closed.
+// The scratch file: opened for output (it replaces the file of that name only
+// when it is closed whole), closed (DrawError 57 when it could not be written
+// whole: the old file stays), or dropped unfinished.
 void OpenDxfScratch(const std::filesystem::path& path);
 void CloseDxfScratch();
+void AbandonDxfScratch();
 // One scratch record written as it is (CP932, CR LF) when the echo is on.
 void WriteScratchRecord(const std::string& utf8Line);
 

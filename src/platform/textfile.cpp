@@ -27,6 +27,8 @@ namespace korvel::textfile {
 namespace {
 
 std::atomic<int> g_failNextWrites{0};
+std::atomic<int> g_failNextSyncs{0};
+std::atomic<int> g_shortenNextWrites{0};
 
 // One conversion descriptor per thread and direction, opened on first use.
 class Converter {
@@ -302,18 +304,23 @@ std::vector<std::string> SplitLines(const std::filesystem::path& file, const std
     return lines;
 }
 
+// Takes one pending injected failure of that kind, when there is one.
+bool TakeInjected(std::atomic<int>& pending)
+{
+    for (int left = pending.load(); left > 0;) {
+        if (pending.compare_exchange_weak(left, left - 1)) return true;
+    }
+    return false;
+}
+
 // Writes all bytes to fd; false (errno set) on failure, an injected failure
 // included.
 bool WriteAll(int fd, std::string_view bytes)
 {
-    bool inject = false;
-    for (int pending = g_failNextWrites.load(); pending > 0;) {
-        if (g_failNextWrites.compare_exchange_weak(pending, pending - 1)) {
-            inject = true;
-            break;
-        }
-    }
+    const bool inject = TakeInjected(g_failNextWrites);
     if (inject) bytes = bytes.substr(0, bytes.size() / 2);
+    // A shortened write puts down half and says it put down all.
+    if (TakeInjected(g_shortenNextWrites)) bytes = bytes.substr(0, bytes.size() / 2);
     while (!bytes.empty()) {
         ssize_t n = ::write(fd, bytes.data(), bytes.size());
         if (n < 0) {
@@ -327,6 +334,17 @@ bool WriteAll(int fd, std::string_view bytes)
         return false;
     }
     return true;
+}
+
+// Makes what was written to fd reach the disk; false (errno set) on failure,
+// an injected failure included.
+bool SyncToDisk(int fd)
+{
+    if (TakeInjected(g_failNextSyncs)) {
+        errno = EIO;
+        return false;
+    }
+    return ::fsync(fd) == 0;
 }
 
 [[noreturn]] void WriteFailed(const std::filesystem::path& file, int error)
@@ -346,27 +364,12 @@ bool IsLink(const std::filesystem::path& file)
     return ::lstat(file.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
 }
 
-void WriteBytesWithFlags(const std::filesystem::path& file, std::string_view bytes, int flags)
+// The whole file from bytes, through the one checked writer.
+void WriteWhole(const std::filesystem::path& file, std::string_view bytes, FileStream::Mode mode)
 {
-    // A link in the file's place is never written through.
-    int fd = ::open(file.c_str(), flags | O_WRONLY | O_CLOEXEC | O_NOFOLLOW, 0644);
-    if (fd < 0) {
-        const int error = errno;
-        if (error == ELOOP && IsLink(file)) RefuseLink(file);
-        WriteFailed(file, error);
-    }
-    bool ok = WriteAll(fd, bytes);
-    int error = errno;
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        error = errno;
-    }
-    if (!ok) WriteFailed(file, error);
-}
-
-void WriteWithFlags(const std::filesystem::path& file, const std::vector<std::string>& lines, int flags)
-{
-    WriteBytesWithFlags(file, EncodeLines(lines), flags);
+    FileStream out(file, mode);
+    out.Bytes(bytes);
+    out.Finish();
 }
 
 }  // namespace
@@ -436,6 +439,29 @@ bool FitsCp932(std::string_view utf8, std::string* firstBad)
         std::size_t len = bad < utf8.size() ? DecodeUtf8(utf8, bad, cp) : 0;
         *firstBad = std::string(utf8.substr(bad, len == 0 ? 1 : len));
     }
+    return false;
+}
+
+bool HeldByCp932(std::string_view utf8, std::string* firstBad)
+{
+    if (IsAscii(utf8)) return true;
+    if (!FitsCp932(utf8, firstBad)) return false;
+    std::string bytes;
+    std::string back;
+    std::size_t bad = 0;
+    if (ToCp932().Convert(utf8, bytes, bad) && FromCp932().Convert(bytes, back, bad) && back == utf8) return true;
+    // Character by character, for the first one that comes back otherwise.
+    for (std::size_t i = 0; i < utf8.size();) {
+        char32_t cp = 0;
+        const std::size_t len = std::max<std::size_t>(DecodeUtf8(utf8, i, cp), 1);
+        const std::string_view one = utf8.substr(i, len);
+        if (!ToCp932().Convert(one, bytes, bad) || !FromCp932().Convert(bytes, back, bad) || back != one) {
+            if (firstBad != nullptr) *firstBad = std::string(one);
+            return false;
+        }
+        i += len;
+    }
+    if (firstBad != nullptr) firstBad->clear();
     return false;
 }
 
@@ -674,79 +700,40 @@ FileLines::Mapping::~Mapping()
 void WriteText(const std::filesystem::path& file, std::string_view utf8)
 {
     if (IsAscii(utf8)) {
-        WriteBytesWithFlags(file, utf8, O_CREAT | O_TRUNC);
+        WriteWhole(file, utf8, FileStream::Mode::Replace);
     } else {
-        WriteBytesWithFlags(file, Utf8ToCp932(utf8), O_CREAT | O_TRUNC);
+        WriteWhole(file, Utf8ToCp932(utf8), FileStream::Mode::Replace);
     }
 }
 
 void WriteLines(const std::filesystem::path& file, const std::vector<std::string>& lines)
 {
-    WriteWithFlags(file, lines, O_CREAT | O_TRUNC);
+    WriteWhole(file, EncodeLines(lines), FileStream::Mode::Replace);
 }
 
 void AppendLines(const std::filesystem::path& file, const std::vector<std::string>& lines)
 {
-    WriteWithFlags(file, lines, O_CREAT | O_APPEND);
+    WriteWhole(file, EncodeLines(lines), FileStream::Mode::Append);
 }
-
-namespace {
-
-// The atomic rewrite; with `sync` the new bytes reach the disk before the
-// rename, so that a crash leaves the old file or the whole new one.
-void ReplaceAtomically(const std::filesystem::path& file, std::string_view bytes, bool sync)
-{
-    mode_t mode = 0644;
-    struct stat old {};
-    if (::lstat(file.c_str(), &old) == 0) {
-        // Renaming over a link would replace the link; leave it and refuse.
-        if (S_ISLNK(old.st_mode)) RefuseLink(file);
-        mode = old.st_mode & 07777;
-    }
-
-    std::filesystem::path folder = file.parent_path();
-    std::string name = "." + file.filename().string() + ".XXXXXX";
-    std::filesystem::path pattern = folder.empty() ? std::filesystem::path(name) : folder / name;
-    std::string temp = pattern.string();
-    int fd = ::mkstemp(temp.data());
-    if (fd < 0) WriteFailed(file, errno);
-
-    bool ok = ::fchmod(fd, mode) == 0 && WriteAll(fd, bytes) && (!sync || ::fsync(fd) == 0);
-    int error = errno;
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        error = errno;
-    }
-    if (ok && ::rename(temp.c_str(), file.c_str()) != 0) {
-        ok = false;
-        error = errno;
-    }
-    if (!ok) {
-        ::unlink(temp.c_str());
-        WriteFailed(file, error);
-    }
-}
-
-}  // namespace
 
 void WriteLinesAtomic(const std::filesystem::path& file, const std::vector<std::string>& lines)
 {
-    ReplaceAtomically(file, EncodeLines(lines), true);
+    WriteWhole(file, EncodeLines(lines), FileStream::Mode::ReplaceSynced);
 }
 
 void WriteBytesAtomic(const std::filesystem::path& file, std::string_view bytes)
 {
-    ReplaceAtomically(file, bytes, true);
+    WriteWhole(file, bytes, FileStream::Mode::ReplaceSynced);
 }
 
 void WriteLinesAtomicUnsynced(const std::filesystem::path& file, const std::vector<std::string>& lines)
 {
-    ReplaceAtomically(file, EncodeLines(lines), false);
+    WriteWhole(file, EncodeLines(lines), FileStream::Mode::Replace);
 }
 
 void WriteBytesAtomicUnsynced(const std::filesystem::path& file, std::string_view bytes)
 {
-    ReplaceAtomically(file, bytes, false);
+    WriteWhole(file, bytes, FileStream::Mode::Replace);
 }
 
 namespace {
@@ -756,26 +743,26 @@ constexpr std::size_t kStreamBlock = std::size_t{1} << 18;
 
 }  // namespace
 
-FileStream::FileStream(const std::filesystem::path& file, Mode mode) : m_file(file), m_mode(mode)
+FileStream::FileStream(const std::filesystem::path& file, Mode mode, Link link) : m_file(file), m_mode(mode)
 {
-    if (mode == Mode::Replace) {
+    if (Replacing()) {
         mode_t permissions = 0644;
         struct stat old {};
         if (::lstat(file.c_str(), &old) == 0) {
-            // Renaming over a link would replace the link; leave it and refuse.
-            if (S_ISLNK(old.st_mode)) RefuseLink(file);
-            permissions = old.st_mode & 07777;
+            // Renaming over a link would replace the link; unless asked to,
+            // leave it and refuse.
+            if (S_ISLNK(old.st_mode)) {
+                if (link == Link::Refuse) RefuseLink(file);
+            } else {
+                permissions = old.st_mode & 07777;
+            }
         }
         const std::filesystem::path folder = file.parent_path();
         const std::string name = "." + file.filename().string() + ".XXXXXX";
         m_temp = (folder.empty() ? std::filesystem::path(name) : folder / name).string();
         m_fd = ::mkstemp(m_temp.data());
         if (m_fd < 0) WriteFailed(file, errno);
-        if (::fchmod(m_fd, permissions) != 0) {
-            const int error = errno;
-            Abandon();
-            WriteFailed(file, error);
-        }
+        if (::fchmod(m_fd, permissions) != 0) Fail(errno);
     } else {
         const int flags = mode == Mode::Append ? O_CREAT | O_APPEND : O_CREAT | O_TRUNC;
         m_fd = ::open(file.c_str(), flags | O_WRONLY | O_CLOEXEC | O_NOFOLLOW, 0644);
@@ -785,7 +772,10 @@ FileStream::FileStream(const std::filesystem::path& file, Mode mode) : m_file(fi
             WriteFailed(file, error);
         }
         struct stat st {};
-        if (mode == Mode::Append && ::fstat(m_fd, &st) == 0) m_startSize = st.st_size;
+        if (mode == Mode::Append) {
+            if (::fstat(m_fd, &st) != 0) Fail(errno);
+            m_startSize = st.st_size;
+        }
     }
     m_pending.reserve(kStreamBlock + kStreamBlock / 4);
 }
@@ -804,18 +794,32 @@ void FileStream::Abandon() noexcept
     }
     ::close(m_fd);
     m_fd = -1;
-    if (m_mode == Mode::Replace) ::unlink(m_temp.c_str());
+    if (Replacing()) ::unlink(m_temp.c_str());
+}
+
+void FileStream::SetPermissions(unsigned mode)
+{
+    if (m_fd < 0) WriteFailed(m_file, EBADF);
+    if (Replacing() && ::fchmod(m_fd, static_cast<mode_t>(mode & 07777)) != 0) Fail(errno);
+}
+
+void FileStream::Fail(int error)
+{
+    Abandon();
+    m_finished = true;
+    WriteFailed(m_file, error);
+}
+
+void FileStream::Put(std::string_view bytes)
+{
+    if (!WriteAll(m_fd, bytes)) Fail(errno);
+    m_produced += bytes.size();
 }
 
 void FileStream::Flush()
 {
     if (m_pending.empty()) return;
-    if (!WriteAll(m_fd, m_pending)) {
-        const int error = errno;
-        Abandon();
-        m_finished = true;
-        WriteFailed(m_file, error);
-    }
+    Put(m_pending);
     m_pending.clear();
 }
 
@@ -830,6 +834,12 @@ void FileStream::Line(std::string_view utf8)
 void FileStream::Bytes(std::string_view bytes)
 {
     if (m_fd < 0) WriteFailed(m_file, EBADF);
+    if (bytes.size() >= kStreamBlock) {
+        // A long run goes out as it is, not copied through the buffer.
+        Flush();
+        Put(bytes);
+        return;
+    }
     m_pending.append(bytes);
     if (m_pending.size() >= kStreamBlock) Flush();
 }
@@ -848,19 +858,50 @@ void FileStream::Commit(std::size_t written)
     if (m_pending.size() >= kStreamBlock) Flush();
 }
 
-void FileStream::Finish()
+void FileStream::Finish(const std::function<void()>& beforeRename)
 {
     if (m_fd < 0) WriteFailed(m_file, EBADF);
+    // An empty file is a write too (what a failure is injected into).
+    if (m_produced == 0 && m_pending.empty()) Put({});
     Flush();
+    // What the file holds is checked before it counts as written: the bytes
+    // on the disk where the user keeps them, and the size the stream made.
+    if (m_mode == Mode::ReplaceSynced && !SyncToDisk(m_fd)) Fail(errno);
+    struct stat st {};
+    if (::fstat(m_fd, &st) != 0) Fail(errno);
+    const std::uint64_t expected = m_produced + static_cast<std::uint64_t>(m_startSize);
+    if (static_cast<std::uint64_t>(st.st_size) != expected) {
+        Abandon();
+        m_finished = true;
+        throw KorvelError("ファイルに書き込めません: " + PathText(m_file) + "（書き込まれた大きさ " +
+                          Decimal(static_cast<std::size_t>(st.st_size)) + " バイトが、書き出した " +
+                          Decimal(static_cast<std::size_t>(expected)) + " バイトと違います）");
+    }
     const int fd = std::exchange(m_fd, -1);
-    m_finished = true;
-    int error = 0;
-    if (::close(fd) != 0) error = errno;
-    if (error == 0 && m_mode == Mode::Replace && ::rename(m_temp.c_str(), m_file.c_str()) != 0) error = errno;
-    if (error != 0) {
-        if (m_mode == Mode::Replace) ::unlink(m_temp.c_str());
+    if (::close(fd) != 0) {
+        const int error = errno;
+        // The file is put back as it was, as far as it still can be.
+        if (m_mode == Mode::Append) [[maybe_unused]] const int cut = ::truncate(m_file.c_str(), m_startSize);
+        if (Replacing()) ::unlink(m_temp.c_str());
+        m_finished = true;
         WriteFailed(m_file, error);
     }
+    if (Replacing()) {
+        try {
+            if (beforeRename) beforeRename();
+        } catch (...) {
+            ::unlink(m_temp.c_str());
+            m_finished = true;
+            throw;
+        }
+        if (::rename(m_temp.c_str(), m_file.c_str()) != 0) {
+            const int error = errno;
+            ::unlink(m_temp.c_str());
+            m_finished = true;
+            WriteFailed(m_file, error);
+        }
+    }
+    m_finished = true;
 }
 
 bool IsAtomicTemporaryName(std::string_view name)
@@ -905,6 +946,10 @@ int RemoveStaleTemporaryFiles(const std::filesystem::path& folder, long minimumA
 namespace testing {
 
 void FailNextWrites(int count) { g_failNextWrites.store(count < 0 ? 0 : count); }
+
+void FailNextSyncs(int count) { g_failNextSyncs.store(count < 0 ? 0 : count); }
+
+void ShortenNextWrites(int count) { g_shortenNextWrites.store(count < 0 ? 0 : count); }
 
 int PendingWriteFailures() { return g_failNextWrites.load(); }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +31,14 @@ bool IsAscii(std::string_view text);
 // True when every character of the text has a CP932 form; otherwise the
 // first one that has none is put into firstBad.
 bool FitsCp932(std::string_view utf8, std::string* firstBad = nullptr);
+// True when the text comes back from CP932 as it went in, character for
+// character: a file name kept in the program's files is found again under
+// that name only then. Some characters have a CP932 form that reads back as
+// another character ("〜" U+301C comes back as "～" U+FF5E, "−" U+2212 as
+// "－" U+FF0D, "‖" U+2016 as "∥" U+2225, "—" U+2014 as "―" U+2015, and
+// "¢", "£", "¬" as their full-width forms); the first character that does not
+// come back, or that has no CP932 form at all, is put into firstBad.
+bool HeldByCp932(std::string_view utf8, std::string* firstBad = nullptr);
 // The width of a text in Shift-JIS bytes (full-width 2, ASCII and half-width
 // katakana 1). A character without a CP932 form counts 2.
 int SjisWidth(std::string_view utf8);
@@ -100,19 +109,26 @@ RecordLines ReadRecordLines(const std::filesystem::path& file, std::uintmax_t ma
 // The record lines of a text already in UTF-8 (every line decodable).
 RecordLines RecordLinesOf(const std::vector<std::string>& utf8Lines);
 
-// Writes the lines in CP932, each followed by CR LF, straight to the file.
-// Every line is converted before the file is opened, so a character CP932
-// cannot hold leaves the file untouched. A symbolic link in the file's place
-// is refused (KorvelError), never written through; so is it by AppendLines
-// and WriteLinesAtomic.
+// Every writer below puts a file down the same way, through FileStream: the
+// bytes go to a temporary file beside the file, are checked (every byte
+// written, the temporary file's size the count of bytes produced, and for the
+// files the user keeps a sync to the disk that succeeds) and only then is the
+// temporary file renamed over the file. A write that fails in any of these
+// leaves the old file as it was (byte for byte), no temporary file behind,
+// and raises KorvelError naming the file. A symbolic link in the file's place
+// is refused (KorvelError), never written through. A new file gets the old
+// file's permissions (0644 when there was none).
+
+// Writes the lines in CP932, each followed by CR LF, as the whole file. Every
+// line is converted before anything is written, so a character CP932 cannot
+// hold leaves the file untouched. For work files: not synced (as
+// WriteLinesAtomicUnsynced).
 void WriteLines(const std::filesystem::path& file, const std::vector<std::string>& lines);
 // Writes a whole UTF-8 text (its line ends already in it) in CP932, the same
-// way: converted whole before the file is opened, links refused.
+// way.
 void WriteText(const std::filesystem::path& file, std::string_view utf8);
-// Writes the lines to a temporary file in the same folder and renames it over
-// the file, so that a failure leaves the old file as it was (byte for byte)
-// and no temporary file behind. A new file gets the old file's permissions
-// (0644 when there was none).
+// Writes the lines as the whole file, synced to the disk before the rename, so
+// that even a crash of the machine leaves the old file or the whole new one.
 void WriteLinesAtomic(const std::filesystem::path& file, const std::vector<std::string>& lines);
 // The same for bytes written as they are.
 void WriteBytesAtomic(const std::filesystem::path& file, std::string_view bytes);
@@ -125,29 +141,37 @@ void WriteBytesAtomic(const std::filesystem::path& file, std::string_view bytes)
 // leave such a file short.
 void WriteLinesAtomicUnsynced(const std::filesystem::path& file, const std::vector<std::string>& lines);
 void WriteBytesAtomicUnsynced(const std::filesystem::path& file, std::string_view bytes);
-// Appends lines (CP932, CR LF) to a file, creating it when missing.
+// Appends lines (CP932, CR LF) to a file, creating it when missing. A failure
+// cuts the file back to its length before.
 void AppendLines(const std::filesystem::path& file, const std::vector<std::string>& lines);
 
 // A file written as it is made, through a buffer of bounded size, so that a
 // long text is never held whole: lines given in UTF-8 go out in CP932, each
 // followed by CR LF; bytes go out as they are. A symbolic link in the file's
 // place is refused (KorvelError), never written through. A failure to write
-// raises KorvelError, and so does a character CP932 cannot hold (the line
-// goes out as far as the character before it does not: nothing of it).
+// raises KorvelError naming the file, and so does a character CP932 cannot
+// hold (the line goes out as far as the character before it does not:
+// nothing of it). Finish checks what was written before it counts as done:
+// every byte handed to the stream went out, the file's size is what the
+// stream put into it, and (ReplaceSynced) the bytes reached the disk.
 // - Replace: the bytes go to a temporary file in the same folder, renamed
-//   over the file by Finish (unsynced, as for work files: a new file gets the
-//   old file's permissions, 0644 when there was none). A stream that is never
-//   finished (a failure on the way) removes its temporary file and leaves the
-//   file as it was.
+//   over the file by Finish once they are checked (unsynced, as for work
+//   files: a new file gets the old file's permissions, 0644 when there was
+//   none). A stream that is never finished (a failure on the way, a check
+//   that fails) removes its temporary file and leaves the file as it was.
+// - ReplaceSynced: the same, and the bytes reach the disk (fsync) before
+//   the rename: for every file the user keeps.
 // - Append: the bytes go to the end of the file, created when missing. A
 //   stream that is never finished cuts the file back to its length before.
 // - Truncate: the file is emptied (created when missing) and written in
-//   place, as WriteText writes it; a stream that is never finished leaves
-//   what it wrote.
+//   place; a stream that is never finished leaves what it wrote.
 class FileStream {
 public:
-    enum class Mode { Replace, Append, Truncate };
-    FileStream(const std::filesystem::path& file, Mode mode);
+    enum class Mode { Replace, Append, Truncate, ReplaceSynced };
+    // What a symbolic link in the file's place meets: refused, or (only where
+    // the file is replaced) replaced by the new file, never written through.
+    enum class Link { Refuse, Replace };
+    FileStream(const std::filesystem::path& file, Mode mode, Link link = Link::Refuse);
     FileStream(const FileStream&) = delete;
     FileStream& operator=(const FileStream&) = delete;
     ~FileStream();
@@ -158,18 +182,27 @@ public:
     // caller writes there and then hands the count it wrote to Commit.
     char* Room(std::size_t size);
     void Commit(std::size_t written);
-    // Everything out, the file closed (renamed into place for Replace).
-    void Finish();
+    // Everything out and checked, the file closed (renamed into place for
+    // Replace; `beforeRename`, when given, runs just before that rename and
+    // may raise to keep the old file).
+    void Finish(const std::function<void()>& beforeRename = {});
+    // Replace: the permissions the new file takes (in place of the old
+    // file's), as a copy takes its source's.
+    void SetPermissions(unsigned mode);
 
 private:
-    void Flush();
     void Abandon() noexcept;
+    void Flush();
+    void Put(std::string_view bytes);
+    [[noreturn]] void Fail(int error);
+    bool Replacing() const { return m_mode == Mode::Replace || m_mode == Mode::ReplaceSynced; }
 
     std::filesystem::path m_file;
     std::string m_temp;  // Replace: the temporary file
     Mode m_mode;
     int m_fd = -1;
     long long m_startSize = 0;  // Append: the file's length before
+    std::uint64_t m_produced = 0;  // the bytes written out so far
     std::string m_pending;
     std::size_t m_roomStart = 0;
     bool m_finished = false;
@@ -190,14 +223,21 @@ int RemoveStaleTemporaryFiles(const std::filesystem::path& folder, long minimumA
 // --- Test hook ----------------------------------------------------------
 
 namespace testing {
-// Makes the next `count` writes of WriteLines, WriteLinesAtomic (synced or
-// not) and AppendLines fail as a full disk would: each one raises KorvelError
-// after part of its bytes went out (to the temporary file, for WriteLinesAtomic).
+// Makes the next `count` writes of every writer above (whole files, streams,
+// appends) fail as a full disk would: each one raises KorvelError after part
+// of its bytes went out (to the temporary file, where there is one).
 // Tests of modules that rewrite files use it to check that a failed write
 // leaves the old file intact and is reported. Reset with count 0.
 void FailNextWrites(int count = 1);
 // How many injected failures are still pending.
 int PendingWriteFailures();
+// Makes the next `count` syncs of a file to the disk fail (EIO), as a disk
+// that takes the bytes and then cannot keep them does. Reset with count 0.
+void FailNextSyncs(int count = 1);
+// Makes the next `count` writes put down only half of their bytes while
+// they say all went out, as a writer that does not look at what the system
+// answers does: the check of the file's size must find it. Reset with 0.
+void ShortenNextWrites(int count = 1);
 }  // namespace testing
 
 }  // namespace korvel::textfile

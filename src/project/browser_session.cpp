@@ -88,7 +88,8 @@ bool IsUsableName(const std::string& name)
         if (u < 0x20 || u == 0x7F) return false;
         if (std::string_view("/\\:*?\"<>|").find(c) != std::string_view::npos) return false;
     }
-    return textfile::FitsCp932(name);
+    // The name must come back from the path files as it is spelled.
+    return textfile::HeldByCp932(name);
 }
 
 namespace {

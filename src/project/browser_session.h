@@ -138,7 +138,8 @@ std::string Ver1ModelName(const std::string& modelFile);
 
 // A name that cannot be a file or folder name here: "/", "\", ":", "*",
 // "?", '"', "<", ">", "|", a control character, "." or "..", or a character
-// that the code page of the files cannot hold.
+// that the code page of the files cannot hold or gives back as another
+// ("〜" read back as "～": the name would not be found again).
 bool IsUsableName(const std::string& name);
 
 }  // namespace korvel::project

@@ -98,6 +98,7 @@ std::string SourceProjectName(const std::string& sourceFolder)
 std::string CopyNameRefusal(const std::string& name)
 {
     if (!core::IsPlainPathName(name)) return core::PathNameRefusal(name);
+    if (std::string refusal = core::UnheldNameRefusal(name); !refusal.empty()) return refusal;
     for (const char c : name) {
         if (std::string_view(":*?\"<>|").find(c) != std::string_view::npos) {
             return "この名前はフォルダ名に使えません: 「" + name + "」\n（「:」「*」「?」「\"」「<」「>」「|」は使えません）";

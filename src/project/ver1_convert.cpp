@@ -29,6 +29,12 @@ bool ConvertAndOpenVer1Model(const std::string& source, const std::string& targe
             zentil::WarningMessage(caption, core::PathNameRefusal(core::IsPlainPathName(projectName) ? modelName : projectName));
             return false;
         }
+        for (const std::string& name : {projectName, modelName}) {
+            if (std::string refusal = core::UnheldNameRefusal(name); !refusal.empty()) {
+                zentil::WarningMessage(caption, refusal);
+                return false;
+            }
+        }
         std::error_code ec;
         if (target != askedTarget && fs::exists(file, ec)) {
             const ui::Answer answer = ui::MsgBox(OverwriteQuestion(projectName + "/", modelName), ui::Buttons::YesNo,

@@ -314,12 +314,15 @@ std::string ExportResultCsv(const CsvRequest& request, const core::AnalysisModel
     std::string message;
     if (!ReadCsvResults(model, workFolder, results, message)) return message;
 
+    // Each file replaces its old one whole or not at all; the one that could
+    // not be written is named (those before it stand written).
+    std::string file;
     try {
-        if (request.Displacements) textfile::WriteLinesAtomic(base + "_D.CSV", DisplacementCsvLines(results));
-        if (request.Forces) textfile::WriteLinesAtomic(base + "_S.CSV", ForceCsvLines(model, results));
-        if (request.Reactions) textfile::WriteLinesAtomic(base + "_R.CSV", ReactionCsvLines(model, results));
+        if (request.Displacements) textfile::WriteLinesAtomic(file = base + "_D.CSV", DisplacementCsvLines(results));
+        if (request.Forces) textfile::WriteLinesAtomic(file = base + "_S.CSV", ForceCsvLines(model, results));
+        if (request.Reactions) textfile::WriteLinesAtomic(file = base + "_R.CSV", ReactionCsvLines(model, results));
     } catch (const std::exception&) {
-        return CsvNotWritableMessage;
+        return std::string(CsvNotWritableMessage) + "\n" + file;
     }
     return CsvDoneMessage;
 }

@@ -152,9 +152,14 @@ std::string ViewerSaveBytes(const std::string& text)
     return textfile::Utf8ToCp932(crlf);
 }
 
+bool IsEmptyListing(std::string_view text)
+{
+    return text.find_first_not_of(" \t\r\n\f\v") == std::string_view::npos;
+}
+
 bool SaveViewerText(const std::string& file, const std::string& text)
 {
-    if (file.empty()) return false;
+    if (file.empty() || IsEmptyListing(text)) return false;
     try {
         textfile::WriteBytesAtomic(fs::path(file), ViewerSaveBytes(text));
         return true;

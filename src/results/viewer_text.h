@@ -36,11 +36,19 @@ std::string LoadViewerText(const std::string& file, std::string_view lineEnd = "
 // A character CP932 cannot hold raises KorvelError.
 std::string ViewerSaveBytes(const std::string& text);
 
+// True when the text holds nothing but blanks and line ends: no listing.
+bool IsEmptyListing(std::string_view text);
+
 // Replaces the file with the text at once (a failure leaves the old file as it
-// was). False when the file could not be written.
+// was). False when the file could not be written, and for an empty listing,
+// which is never written.
 bool SaveViewerText(const std::string& file, const std::string& text);
 
 inline constexpr const char* ViewerSavedText = "保存しました";
 inline constexpr const char* ViewerSaveFailedMessage = "ファイルを書き込めませんでした";
+inline constexpr const char* ViewerEmptyListingMessage = "結果が空のため、保存しませんでした";
+// What the window says where a design listing has not been made for the model.
+inline constexpr const char* NoDesignListingText =
+    "断面算定の結果がありません。断面算定を実行すると、ここに結果が表示されます。";
 
 }  // namespace korvel::results

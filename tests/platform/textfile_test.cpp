@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -23,6 +24,7 @@
 #include "platform/error.h"
 #include "platform/numtext.h"
 #include "support/file_bytes.h"
+#include "support/small_disk.h"
 #include "support/temp_folder.h"
 
 namespace fs = std::filesystem;
@@ -712,6 +714,159 @@ TEST(TextFile, StreamRefusesALinkInTheFilesPlace)
         EXPECT_TRUE(fs::is_symlink(link));
         EXPECT_EQ(ReadBytes(target), "keep\r\n");
     }
+}
+
+// --- A file replaced only once it is whole -----------------------------------
+
+// Every way the program writes a file over an old one, each handed the same
+// new text.
+struct Writer {
+    const char* name;
+    std::function<void(const fs::path&, const std::vector<std::string>&)> write;
+    bool synced;  // the bytes reach the disk before the file takes the old one's place
+};
+
+std::vector<Writer> Writers()
+{
+    const auto streamed = [](tf::FileStream::Mode mode) {
+        return [mode](const fs::path& file, const std::vector<std::string>& lines) {
+            tf::FileStream out(file, mode);
+            for (const std::string& line : lines) out.Line(line);
+            out.Finish();
+        };
+    };
+    const auto joined = [](const std::vector<std::string>& lines) {
+        std::string text;
+        for (const std::string& line : lines) text += line + "\r\n";
+        return text;
+    };
+    return {
+        {"WriteLines", [](const fs::path& f, const auto& l) { tf::WriteLines(f, l); }, false},
+        {"WriteText", [joined](const fs::path& f, const auto& l) { tf::WriteText(f, joined(l)); }, false},
+        {"WriteLinesAtomic", [](const fs::path& f, const auto& l) { tf::WriteLinesAtomic(f, l); }, true},
+        {"WriteBytesAtomic",
+         [joined](const fs::path& f, const auto& l) { tf::WriteBytesAtomic(f, tf::Utf8ToCp932(joined(l))); }, true},
+        {"WriteLinesAtomicUnsynced", [](const fs::path& f, const auto& l) { tf::WriteLinesAtomicUnsynced(f, l); },
+         false},
+        {"WriteBytesAtomicUnsynced",
+         [joined](const fs::path& f, const auto& l) { tf::WriteBytesAtomicUnsynced(f, tf::Utf8ToCp932(joined(l))); },
+         false},
+        {"FileStream Replace", streamed(tf::FileStream::Mode::Replace), false},
+        {"FileStream ReplaceSynced", streamed(tf::FileStream::Mode::ReplaceSynced), true},
+    };
+}
+
+// The names in a folder that are not the file itself: temporary files left.
+std::vector<std::string> OthersThan(const fs::path& folder, const std::string& kept)
+{
+    std::vector<std::string> others;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (name != kept && name != ".filler") others.push_back(name);
+    }
+    return others;
+}
+
+TEST(TextFile, OnAFullDiskEveryWriterKeepsTheOldFileAndNamesIt)
+{
+    TempFolder folder;
+    korvel::testsupport::SmallDisk disk(folder.path / "disk", 256 * 1024);
+    if (!disk.Mounted()) GTEST_SKIP() << disk.Why();
+    const fs::path file = folder.path / "disk" / "model.inp";
+    const std::string old = "old model\r\n";
+    const std::vector<std::string> lines = LongListing();  // some 360 KB: more than the disk holds at first
+    const std::vector<std::string> fitting(lines.begin(), lines.begin() + 3000);  // some 50 KB
+    std::string fittingBytes;
+    for (const std::string& line : fitting) fittingBytes += tf::Utf8ToCp932(line) + "\r\n";
+    int refused = 0, written = 0;
+    for (const Writer& w : Writers()) {
+        SCOPED_TRACE(w.name);
+        for (const std::vector<std::string>* text : {&lines, &fitting}) {
+            // Room for nothing, then a page more each time, until the write goes through.
+            for (std::size_t room = 0;; room += 4096) {
+                SCOPED_TRACE(room);
+                disk.Free();
+                WriteBytes(file, old);
+                disk.Fill(room);
+                bool raised = false;
+                try {
+                    w.write(file, *text);
+                } catch (const KorvelError& e) {
+                    raised = true;
+                    EXPECT_NE(std::string(e.what()).find(file.string()), std::string::npos) << e.what();
+                }
+                EXPECT_EQ(OthersThan(disk.Folder(), "model.inp"), std::vector<std::string>{});
+                if (raised) {
+                    ++refused;
+                    ASSERT_EQ(ReadBytes(file), old);
+                    // The whole long listing never fits: that is enough rooms for it.
+                    if (text == &lines && room >= 64 * 1024) break;
+                    continue;
+                }
+                ++written;
+                ASSERT_NE(text, &lines) << "a listing larger than the disk counted as written";
+                EXPECT_EQ(ReadBytes(file), fittingBytes);
+                break;
+            }
+        }
+    }
+    disk.Free();
+    EXPECT_GT(refused, 0);
+    EXPECT_EQ(written, static_cast<int>(Writers().size()));
+}
+
+TEST(TextFile, AnAppendOnAFullDiskLeavesTheFileAsItWas)
+{
+    TempFolder folder;
+    korvel::testsupport::SmallDisk disk(folder.path / "disk", 128 * 1024);
+    if (!disk.Mounted()) GTEST_SKIP() << disk.Why();
+    const fs::path file = folder.path / "disk" / "DSNS";
+    const std::string old = std::string(5000, 'a') + "\r\n";
+    for (std::size_t room = 0; room <= 16384; room += 4096) {
+        SCOPED_TRACE(room);
+        disk.Free();
+        WriteBytes(file, old);
+        disk.Fill(room);
+        EXPECT_THROW(tf::AppendLines(file, LongListing()), KorvelError);
+        EXPECT_EQ(ReadBytes(file), old);
+    }
+    disk.Free();
+}
+
+TEST(TextFile, AWriteThatFailsItsChecksKeepsTheOldFile)
+{
+    TempFolder folder;
+    const fs::path file = folder.path / "Setting.Ini";
+    const std::string old = "\"KOR:S:K:\",\"1\"\r\n";
+    const std::vector<std::string> lines = LongListing();
+    enum class Fault { Write, Sync, Short };
+    for (const Writer& w : Writers()) {
+        for (const Fault fault : {Fault::Write, Fault::Sync, Fault::Short}) {
+            if (fault == Fault::Sync && !w.synced) continue;
+            SCOPED_TRACE(std::string(w.name) + " " + std::to_string(static_cast<int>(fault)));
+            WriteBytes(file, old);
+            if (fault == Fault::Write) tf::testing::FailNextWrites(1);
+            if (fault == Fault::Sync) tf::testing::FailNextSyncs(1);
+            if (fault == Fault::Short) tf::testing::ShortenNextWrites(1);
+            try {
+                w.write(file, lines);
+                ADD_FAILURE() << "a write that did not happen counted as done";
+            } catch (const KorvelError& e) {
+                EXPECT_NE(std::string(e.what()).find(file.string()), std::string::npos) << e.what();
+            }
+            tf::testing::FailNextWrites(0);
+            tf::testing::FailNextSyncs(0);
+            tf::testing::ShortenNextWrites(0);
+            EXPECT_EQ(ReadBytes(file), old);
+            EXPECT_EQ(folder.Names(), std::vector<std::string>{"Setting.Ini"});
+        }
+    }
+    // A short write to the end of a file is cut off again.
+    WriteBytes(file, old);
+    tf::testing::ShortenNextWrites(1);
+    EXPECT_THROW(tf::AppendLines(file, lines), KorvelError);
+    tf::testing::ShortenNextWrites(0);
+    EXPECT_EQ(ReadBytes(file), old);
 }
 
 // --- Plain and quoted lines -------------------------------------------------

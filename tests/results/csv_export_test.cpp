@@ -273,7 +273,8 @@ TEST_F(CsvExportTest, AFailedWriteIsReportedAndLeavesTheOldFile)
 {
     WriteBytes(out / "A_D.CSV", "old\r\n");
     textfile::testing::FailNextWrites(1);
-    EXPECT_EQ(Export(Request(true, false, false)), CsvNotWritableMessage);
+    EXPECT_EQ(Export(Request(true, false, false)),
+              std::string(CsvNotWritableMessage) + "\n" + (out / "A_D.CSV").string());
     textfile::testing::FailNextWrites(0);
     EXPECT_EQ(ReadBytes(out / "A_D.CSV"), "old\r\n");
 

@@ -9,6 +9,7 @@
 #include <utility>
 #include <system_error>
 
+#include "core/fileops.h"
 #include "core/paths.h"
 #include "core/sections/shape_formulas.h"
 #include "core/sections/table_editing.h"
@@ -435,7 +436,8 @@ void ReplaceTableFile(const fs::path& table, const fs::path& written, const fs::
         if (hadTable) {
             Step(testing::MergeStep::CopyBackup, "copy", backupTemp);
             fs::remove(backupTemp, ec);  // a copy left behind, or whatever took its name, is never written into
-            fs::copy_file(table, backupTemp, fs::copy_options::overwrite_existing);
+            // checked and on the disk before anything is renamed
+            CopyReplacing(table.string(), backupTemp.string());
         }
         Step(testing::MergeStep::ReplaceTable, "rename", table);
         fs::rename(written, table);

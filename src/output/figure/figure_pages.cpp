@@ -58,9 +58,9 @@ public:
     // Closes the scratch file and turns it into the page's DXF drawing.
     void Finish() {
         if (!m_open) return;
-        drawing::CloseDxfScratch();
-        m_open = false;
         try {
+            m_open = false;
+            drawing::CloseDxfScratch();
             dxf::WriteDxfFile(m_scratch, m_dxf);
         } catch (const std::exception&) {
             Fail();
@@ -68,7 +68,7 @@ public:
     }
     // A failure on the open page: no DXF for it, its message once.
     void Fail() {
-        if (m_open) drawing::CloseDxfScratch();
+        if (m_open) drawing::AbandonDxfScratch();
         m_open = false;
         std::error_code ec;
         fs::remove(m_scratch, ec);
@@ -79,7 +79,7 @@ public:
     // A page left unfinished: its scratch file goes, and no DXF drawing is made.
     void Abandon() {
         if (!m_open) return;
-        drawing::CloseDxfScratch();
+        drawing::AbandonDxfScratch();
         m_open = false;
         std::error_code ec;
         fs::remove(m_scratch, ec);

@@ -69,7 +69,9 @@ bool SavePageDxf(int page, const fs::path& workFolder, const DxfSaveChooser& cho
         } catch (const std::exception&) {
         }
     }
-    return fail();
+    // The file chosen could not be written whole: it stays as it was, named.
+    if (report) report(DxfPageFailedMessage(page) + "\n" + target.string());
+    return false;
 }
 
 }  // namespace korvel::output

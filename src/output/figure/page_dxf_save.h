@@ -24,8 +24,9 @@ using DxfSaveChooser = std::function<std::optional<std::string>(const DxfSaveBox
 
 // Copies workFolder/page.dxf to the chosen file: written beside the target
 // and renamed over it, at most 10 tries, so a failed copy keeps the old
-// target. Cancel is silent; a missing page file or 10 failed tries give
-// DxfPageFailedMessage through `report`; a target that is the page file
+// target. Cancel is silent; a missing page file gives DxfPageFailedMessage
+// through `report`, 10 failed tries that message, a line break and the
+// target's path; a target that is the page file
 // itself is left alone. With `make`, the page file is made once the file is
 // chosen (false from it ends the command quietly: the user cancelled, or its
 // failure has been reported) and removed from the work folder after the

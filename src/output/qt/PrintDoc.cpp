@@ -2,16 +2,13 @@
 #include "output/qt/PrintDoc.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QFontMetricsF>
+#include <QIODevice>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPen>
 #include <QPrinter>
-#include <QTemporaryFile>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -21,6 +18,7 @@
 #include "core/fileops.h"
 #include "drawing/qt/qt_draw_surface.h"
 #include "platform/error.h"
+#include "platform/textfile.h"
 
 namespace korvel::output {
 
@@ -148,19 +146,23 @@ void PrintDoc::SetupPrinter(QPrinter& printer) const {
 }
 
 bool PrintDoc::Print(QPrinter& printer, int from, int to, const PageProgress& progress) const {
+    return PrintOn(printer, printer.resolution(), from, to, progress, [&printer] { printer.abort(); });
+}
+
+bool PrintDoc::PrintOn(QPagedPaintDevice& device, double dpi, int from, int to, const PageProgress& progress,
+                       const std::function<void()>& abort) const {
     from = std::max(from, 1);
     to = std::min(to, PageCount());
     if (from > to) return false;
     QPainter painter;
-    if (!painter.begin(&printer)) return false;
-    const double dpi = printer.resolution();
+    if (!painter.begin(&device)) return false;
     for (int n = from; n <= to; ++n) {
         if (progress && !progress(n - from + 1, to - from + 1)) {
-            printer.abort();
+            if (abort) abort();
             painter.end();
             return false;
         }
-        if (n > from && !printer.newPage()) {
+        if (n > from && !device.newPage()) {
             painter.end();
             return false;
         }
@@ -171,39 +173,65 @@ bool PrintDoc::Print(QPrinter& printer, int from, int to, const PageProgress& pr
 
 namespace {
 
-// Whether the bytes of a file written and closed have reached the disk.
-bool SyncedToDisk(const QString& file) {
-    const int fd = ::open(file.toStdString().c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    const bool synced = ::fsync(fd) == 0;
-    ::close(fd);
-    return synced;
-}
+// The PDF writer's output: each block Qt's writer hands over goes into the
+// file through the program's checked stream. Qt's writer does not look at
+// what its device answers, so the device keeps the first failure, and the
+// stream's own checks (all bytes written, the size of what was written, the
+// sync) decide at the end whether the file takes the old one's place.
+class CheckedPdfOutput : public QIODevice {
+public:
+    explicit CheckedPdfOutput(textfile::FileStream& out) : m_out(out) {
+        open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    }
+    bool Failed() const { return m_failed; }
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 size) override {
+        if (m_failed || size < 0) return -1;
+        try {
+            m_out.Bytes(std::string_view(data, static_cast<std::size_t>(size)));
+        } catch (const KorvelError&) {
+            m_failed = true;
+            return -1;
+        }
+        return size;
+    }
+
+private:
+    textfile::FileStream& m_out;
+    bool m_failed = false;
+};
+
+// The resolution of a PDF file's pages, that of a high-resolution printer.
+constexpr int PdfDpi = 1200;
 
 }  // namespace
 
 bool PrintDoc::WritePdf(const QString& file, int from, int to, const PageProgress& progress) const {
-    // A name of its own beside the file, given up again at once: the printer
-    // makes the file as it makes any.
     const QFileInfo target(file);
-    QString part;
-    {
-        QTemporaryFile name(target.absoluteDir().filePath(QStringLiteral(".") + target.fileName() +
-                                                          QStringLiteral(".XXXXXX")));
-        if (!name.open()) return false;
-        part = name.fileName();
-    }
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(part);
-    SetupPrinter(printer);
-    // The pages reach the disk before they take the file's place, so that
-    // not even a crash of the machine leaves a short file in it.
-    const bool printed = Print(printer, from, to, progress) && SyncedToDisk(part);
-    std::error_code error;
-    if (printed) std::filesystem::rename(part.toStdString(), target.absoluteFilePath().toStdString(), error);
-    if (!printed || error) {
-        QFile::remove(part);
+    const std::filesystem::path path = target.absoluteFilePath().toStdString();
+    try {
+        // The pages go to a new file beside the file, which takes its place
+        // only once every byte Qt's writer made is in it and on the disk.
+        textfile::FileStream out(path, textfile::FileStream::Mode::ReplaceSynced);
+        CheckedPdfOutput device(out);
+        bool printed = false;
+        {
+            QPdfWriter writer(&device);
+            writer.setResolution(PdfDpi);
+            writer.setPageSize(PaperPageSize());
+            writer.setPageOrientation(PaperOrientation());
+            writer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+            writer.setTitle(QString::fromStdString(JobName));
+            writer.setCreator(QString());  // as a PDF printer leaves it
+            printed = PrintOn(writer, writer.resolution(), from, to, progress);
+        }
+        if (!printed || device.Failed()) return false;
+        device.close();
+        out.Finish();
+    } catch (const KorvelError&) {
         return false;
     }
     try {

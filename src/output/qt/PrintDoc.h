@@ -1,7 +1,7 @@
 // The page document on Qt: text measured in twips on a 1440-dpi reference
 // with the installed face of each font name, and the recorded pages replayed
 // on any paint device scaled by its resolution (the preview, a printer or a
-// PDF file through QPrinter, an image for the clipboard and tests).
+// PDF file through QPdfWriter, an image for the clipboard and tests).
 #pragma once
 
 #include "output/page_document.h"
@@ -19,6 +19,7 @@
 #include <unordered_map>
 #include <vector>
 
+class QPagedPaintDevice;
 class QPainter;
 class QPrinter;
 
@@ -60,12 +61,17 @@ public:
     // stopped the print (the job is then aborted).
     bool Print(QPrinter& printer, int from, int to, const PageProgress& progress = {}) const;
     // Writes pages from..to as a PDF file: into a new file beside it, which
-    // takes the file's place once every page is in and on the disk. A write
-    // that fails or that the progress stops leaves the file as it was and
-    // nothing beside it.
+    // takes the file's place once every page is in it and checked (every
+    // byte the PDF writer made written, the file's size their count, the
+    // bytes on the disk). A write that fails in any of these, or that the
+    // progress stops, leaves the file as it was and nothing beside it.
     bool WritePdf(const QString& file, int from, int to, const PageProgress& progress = {}) const;
 
 private:
+    // Prints pages from..to on a paged device of `dpi` dots per inch; a stop
+    // of the progress runs `abort` (a printer's job is aborted).
+    bool PrintOn(QPagedPaintDevice& device, double dpi, int from, int to, const PageProgress& progress,
+                 const std::function<void()>& abort = {}) const;
     // The metrics of the face and size measured last, and the widths of the
     // texts measured in them.
     struct Measures {

@@ -55,6 +55,7 @@ std::optional<RowProblem> ValidateNodeRow(const std::vector<std::string>& cells,
             if (PlaneGrid(model)) {
                 if (!basic) return RowProblem{c, GridCodeMessage};
             } else if (!Rollers(model)) {
+                if (value == 4) return RowProblem{c, RollerCodeNeedsControlMessage};
                 if (!basic) return RowProblem{c, FrameCodeMessage};
             } else if (!basic && value != 4) {
                 return RowProblem{c, RollerCodeMessage};

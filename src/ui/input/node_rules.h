@@ -46,6 +46,10 @@ inline constexpr const char* NodeNumberRangeMessage = "節点番号が入力範�
 inline constexpr const char* GridCodeMessage = "０：自由　１：拘束　２：バネ支支持　のみ入力可能です";
 inline constexpr const char* FrameCodeMessage = "０：自由　１：拘束　２：バネ支持  のみ入力可能です";
 inline constexpr const char* RollerCodeMessage = "０：自由　１：拘束　２：バネ支持  ４．傾斜ﾛｰﾗ支持　のみ入力可能です";
+// A plane frame without inclined rollers: code 4 is taken once the control
+// data allow inclined rollers.
+inline constexpr const char* RollerCodeNeedsControlMessage =
+    "４：傾斜ﾛｰﾗ支持は、コントロールの「傾斜ローラの有無」を「1：有り」にすると入力できます";
 inline constexpr const char* RollerRuleMessage =
     "傾斜ﾛｰﾗ支持の場合は、(U=4, V=4, θ=0) または (U=4, V=4, θ=1) を指定してください";
 

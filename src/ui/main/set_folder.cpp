@@ -51,7 +51,8 @@ bool TablePresent(const fs::path& folder, const std::string& name)
 }
 
 // Announces each missing table file and copies it from the program folder;
-// a copy that fails leaves the table missing (its readers report it).
+// a copy that fails leaves the table missing (its readers report it), never
+// a part of it.
 template <std::size_t N>
 void RestoreMissingTables(const fs::path& folder, const fs::path& seed, const char* const (&names)[N],
                           const char* notice)
@@ -59,8 +60,10 @@ void RestoreMissingTables(const fs::path& folder, const fs::path& seed, const ch
     for (const char* name : names) {
         if (TablePresent(folder, name)) continue;
         MsgBox(std::string(name) + notice, Buttons::Ok);
-        std::error_code ec;
-        fs::copy_file(seed / name, folder / name, fs::copy_options::none, ec);
+        try {
+            core::CopyReplacing((seed / name).string(), (folder / name).string());
+        } catch (const KorvelError&) {
+        }
     }
 }
 
@@ -93,9 +96,9 @@ void CopyMissingFiles(const fs::path& source, const fs::path& target)
         } else if (fs::is_regular_file(status)) {
             std::error_code existsError;
             if (fs::exists(fs::symlink_status(to, existsError))) continue;  // never replace
-            std::error_code copyError;
-            fs::copy_file(it->path(), to, fs::copy_options::none, copyError);
-            if (copyError) core::ThrowFileError("ファイルを複写できません", to.string(), copyError);
+            // Whole or not at all: a copy cut short by a full disk leaves no
+            // part of the file that the next start would take as the file.
+            core::CopyReplacing(it->path().string(), to.string());
         }
     }
     if (ec) core::ThrowFileError("フォルダを読めません", source.string(), ec);

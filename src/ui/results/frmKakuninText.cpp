@@ -5,8 +5,10 @@
 #include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTextCursor>
@@ -189,6 +191,14 @@ void frmKakuninText::LoadViewerText()
         Text1->setPlaceholderText(QString::fromUtf8(korvel::core::ResultsNotCurrentText));
         return;
     }
+    // A design listing not made for the model is said, and there is nothing
+    // to save: a save would write an empty listing in its place.
+    if ((m_kind == 3 || m_kind == 4 || m_kind == 6) &&
+        !std::filesystem::is_regular_file(korvel::core::FsPath(m_file), missing)) {
+        Sav->setEnabled(false);
+        Text1->setPlaceholderText(QString::fromUtf8(korvel::results::NoDesignListingText));
+        return;
+    }
     Text1->setPlaceholderText(QString());
     std::string text;
     try {
@@ -201,6 +211,8 @@ void frmKakuninText::LoadViewerText()
                            korvel::ui::Icon::Warning);
         return;
     }
+    // An empty file is no listing to save back.
+    if (korvel::results::IsEmptyListing(text)) Sav->setEnabled(false);
     if (!text.empty()) ShowListing(std::move(text));
 }
 
@@ -214,10 +226,17 @@ void frmKakuninText::CmdPrn_Click()
 void frmKakuninText::Sav_Click()
 {
     CompleteListing();
-    if (!korvel::results::SaveViewerText(m_file, Text1->toPlainText().toStdString())) {
-        Status->clearMessage();
-        korvel::ui::MsgBox(korvel::results::ViewerSaveFailedMessage, korvel::ui::Buttons::Ok,
+    const std::string text = Text1->toPlainText().toStdString();
+    Status->clearMessage();
+    // An empty text is never written over a listing.
+    if (korvel::results::IsEmptyListing(text)) {
+        korvel::ui::MsgBox(korvel::results::ViewerEmptyListingMessage, korvel::ui::Buttons::Ok,
                            windowTitle().toStdString(), korvel::ui::Icon::Warning);
+        return;
+    }
+    if (!korvel::results::SaveViewerText(m_file, text)) {
+        korvel::ui::MsgBox(std::string(korvel::results::ViewerSaveFailedMessage) + "\n" + m_file,
+                           korvel::ui::Buttons::Ok, windowTitle().toStdString(), korvel::ui::Icon::Warning);
         return;
     }
     korvel::zentil::Nbel();
@@ -246,6 +265,30 @@ void frmKakuninText::showEvent(QShowEvent* event)
 
 bool frmKakuninText::eventFilter(QObject* watched, QEvent* event)
 {
+    // While the listing still comes in, End and Ctrl+End go to its real end,
+    // not to the end of what has come in so far.
+    if (watched == Text1 && event->type() == QEvent::KeyPress && !ListingComplete()) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+        if (key->key() == Qt::Key_End && (mods == Qt::NoModifier || mods == Qt::ControlModifier)) {
+            Status->clearMessage();
+            const bool shown = korvel::Guarded(this, [&] {
+                CompleteListing();
+                QTextCursor end(Text1->document());
+                end.movePosition(QTextCursor::End);
+                Text1->setTextCursor(end);
+                Text1->ensureCursorVisible();
+                QScrollBar* bar = Text1->verticalScrollBar();
+                bar->setValue(bar->maximum());
+            });
+            if (!shown) {
+                // As when a slice fails while the window waits.
+                EndSlices();
+                Sav->setEnabled(false);
+            }
+            return true;
+        }
+    }
     if ((watched == Text1 && event->type() == QEvent::KeyPress) ||
         (watched == Text1->viewport() && event->type() == QEvent::MouseMove)) {
         Status->clearMessage();

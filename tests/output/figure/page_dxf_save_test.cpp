@@ -86,7 +86,7 @@ TEST_F(SaveFixture, FailingCopyKeepsTheOldTargetAndRetriesUpToTenTimes)
     textfile::testing::FailNextWrites(10);
     EXPECT_FALSE(Save(3, target.string()));
     EXPECT_EQ(ReadBytes(target), "old drawing");
-    EXPECT_EQ(messages, (std::vector<std::string>{"ページNo=3のDXFファイルは、作成できませんでした"}));
+    EXPECT_EQ(messages, (std::vector<std::string>{"ページNo=3のDXFファイルは、作成できませんでした\n" + target.string()}));
     EXPECT_EQ(Entries(root / "out"), 1);
 
     messages.clear();

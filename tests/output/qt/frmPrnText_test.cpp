@@ -11,12 +11,15 @@
 #include "drawing/display_settings.h"
 #include "drawing/drawing_state.h"
 #include "platform/numtext.h"
+#include "output/figure/figure_pages.h"
 #include "project/model_summary.h"
 #include "platform/folders.h"
 #include "platform/textfile.h"
 #include "core/settings.h"
 #include "core/store_env.h"
 #include "platform/ui_port.h"
+#include "support/file_bytes.h"
+#include "support/small_disk.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -834,6 +837,162 @@ TEST(PrintPreview, CancellingStopsTheBuildInsideItsFirstDiagram)
     core::OpenModelView.Elements.assign(1, core::ViewElementRec{});
     core::OpenModelView.ElementCount = 0;
     core::DrawFlags = 0;
+}
+
+namespace {
+
+// The entries of a folder other than `kept` and a small disk's own filler:
+// what a write left beside the file.
+std::vector<std::string> LeftBeside(const fs::path& folder, const std::string& kept)
+{
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (name != kept && name != ".filler") left.push_back(name);
+    }
+    return left;
+}
+
+}  // namespace
+
+// Qt's PDF writer goes on when the disk refuses its bytes: whatever it could
+// not write, the old file stays and the window says so with the file's path.
+TEST(PrintPreview, APdfThatCannotBeWrittenWholeKeepsTheOldFileAndSaysSoWithItsPath)
+{
+    PreviewFixture f(600);
+    korvel::testsupport::SmallDisk disk(f.env.root / "disk", 1024 * 1024);
+    if (!disk.Mounted()) GTEST_SKIP() << disk.Why();
+    StoreKind("2");
+    frmPrnText w;
+    w.show();
+    const std::string name = "解析結果.pdf";
+    const QString target = QString::fromStdString((disk.Folder() / name).string());
+    w.ChoosePdfFile = [&](QWidget*, const QString&) -> std::optional<QString> { return target; };
+    const int pages = w.Printer1().PageCount();
+    ASSERT_GT(pages, 5);
+    const QByteArray old("%PDF-1.4\n% the listing printed last week\n%%EOF\n");
+    struct Button {
+        const char* caption;
+        QPushButton* button;
+        int pages;
+    };
+    int refused = 0, written = 0;
+    for (const Button& b : {Button{"全印刷", w.OK, pages}, Button{"頁印刷", w.PrintPage, 1}}) {
+        for (std::size_t room = 0;; room += 4096) {
+            SCOPED_TRACE(std::string(b.caption) + ", room " + std::to_string(room));
+            ASSERT_LT(room, 900u * 1024u) << "never written";
+            disk.Free();
+            korvel::testsupport::WriteBytes(target.toStdString(), old.toStdString());
+            disk.Fill(room);
+            f.port.messages.clear();
+            f.port.answers.clear();
+            f.port.Queue(ui::Answer::Ok);
+            b.button->click();
+            EXPECT_EQ(LeftBeside(disk.Folder(), name), std::vector<std::string>{});
+            const QByteArray now = FileBytes(target);
+            if (now == old) {
+                ++refused;
+                ASSERT_EQ(f.port.messages.size(), 1u);
+                EXPECT_EQ(f.port.messages[0].text, "PDFファイルを書き込めませんでした。\n" + target.toStdString());
+                continue;
+            }
+            ++written;
+            EXPECT_TRUE(f.port.messages.empty()) << f.port.messages[0].text;
+            EXPECT_EQ(PdfPageCount(target), b.pages);
+            EXPECT_TRUE(now.trimmed().endsWith("%%EOF"));
+            break;
+        }
+    }
+    disk.Free();
+    EXPECT_GT(refused, 2);
+    EXPECT_EQ(written, 2);
+    w.reject();
+}
+
+// The page's drawing goes through a scratch file in the work folder before it
+// becomes the DXF file: a work folder on a disk that fills up gives the whole
+// drawing or the page's message, never a drawing cut short; a chosen file on
+// a disk that fills up stays as it was and is named.
+TEST(PrintPreview, APageDxfOnAFullDiskIsWholeOrRefusedByName)
+{
+    PreviewFixture f;
+    AnalysedExampleFrame frame;
+    ASSERT_TRUE(frame.ok);
+    StoreKind("-100");
+    textfile::WriteLines(f.env.Wk() / "SelctLC.Txt", {"5", "1"});
+    frmPrnText w;
+    w.BuildFigurePages = [&w, &frame](PrintDoc& doc, const PrintSelection& selection) {
+        w.BuildDefaultFigurePages(doc, selection, frame.results);
+    };
+    w.show();
+    const fs::path target = f.env.Wk().parent_path() / "page.dxf";
+    w.ChooseDxfFile = [&](QWidget*, const DxfSaveBox&) { return std::optional<std::string>(target.string()); };
+    w.DxfOut->click();
+    ASSERT_TRUE(f.port.messages.empty()) << f.port.messages[0].text;
+    const std::string whole = korvel::testsupport::ReadBytes(target);
+    ASSERT_GT(whole.size(), 20000u);
+
+    korvel::testsupport::SmallDisk disk(f.env.Wk(), 1024 * 1024);
+    if (!disk.Mounted()) GTEST_SKIP() << disk.Why();
+    const std::string old = "  0\r\nSECTION\r\n  0\r\nEOF\r\n";
+    int refused = 0;
+    for (std::size_t room = 0;; room += 4096) {
+        SCOPED_TRACE("room " + std::to_string(room));
+        ASSERT_LT(room, 900u * 1024u) << "never written";
+        disk.Free();
+        korvel::testsupport::WriteBytes(target, old);
+        disk.Fill(room);
+        f.port.messages.clear();
+        f.port.answers.clear();
+        f.port.Queue(ui::Answer::Ok);
+        w.DxfOut->click();
+        EXPECT_EQ(LeftBeside(disk.Folder(), ""), std::vector<std::string>{}) << "the work folder keeps no copy";
+        const std::string now = korvel::testsupport::ReadBytes(target);
+        if (now == old) {
+            ++refused;
+            ASSERT_EQ(f.port.messages.size(), 1u);
+            EXPECT_EQ(f.port.messages[0].text, DxfPageFailedMessage(1));
+            continue;
+        }
+        EXPECT_TRUE(f.port.messages.empty()) << f.port.messages[0].text;
+        EXPECT_EQ(now.size(), whole.size());
+        EXPECT_TRUE(now == whole) << "a drawing other than the whole page was saved";
+        break;
+    }
+    disk.Free();
+    EXPECT_GT(refused, 2);
+
+    // The file chosen on a disk that fills up: the old file stays, named.
+    korvel::testsupport::SmallDisk targetDisk(f.env.root / "drawings", 1024 * 1024);
+    ASSERT_TRUE(targetDisk.Mounted()) << targetDisk.Why();
+    const fs::path chosen = targetDisk.Folder() / "page.dxf";
+    w.ChooseDxfFile = [&](QWidget*, const DxfSaveBox&) { return std::optional<std::string>(chosen.string()); };
+    refused = 0;
+    for (std::size_t room = 0;; room += 4096) {
+        SCOPED_TRACE("room on the target's disk " + std::to_string(room));
+        ASSERT_LT(room, 900u * 1024u) << "never written";
+        targetDisk.Free();
+        korvel::testsupport::WriteBytes(chosen, old);
+        targetDisk.Fill(room);
+        f.port.messages.clear();
+        f.port.answers.clear();
+        f.port.Queue(ui::Answer::Ok);
+        w.DxfOut->click();
+        EXPECT_EQ(LeftBeside(targetDisk.Folder(), "page.dxf"), std::vector<std::string>{});
+        const std::string now = korvel::testsupport::ReadBytes(chosen);
+        if (now == old) {
+            ++refused;
+            ASSERT_EQ(f.port.messages.size(), 1u);
+            EXPECT_EQ(f.port.messages[0].text, DxfPageFailedMessage(1) + "\n" + chosen.string());
+            continue;
+        }
+        EXPECT_TRUE(f.port.messages.empty()) << f.port.messages[0].text;
+        EXPECT_TRUE(now == whole) << "a drawing other than the whole page was saved";
+        break;
+    }
+    targetDisk.Free();
+    EXPECT_GT(refused, 2);
+    w.reject();
 }
 
 }  // namespace frmPrnText_test

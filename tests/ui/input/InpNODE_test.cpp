@@ -1,6 +1,7 @@
 // The node form driven as a user drives it: loading, typing, keys, clipboard,
 // rows, add and assign, closing and saving, and the redraw.
 #include <QClipboard>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -8,6 +9,7 @@
 
 #include "input_form_fixture.h"
 #include "support/user_click.h"
+#include "ui/input/InpCONT.h"
 #include "ui/input/InpNODE.h"
 #include "ui/input/node_rules.h"
 
@@ -613,6 +615,37 @@ TEST_F(NodeForm, RedrawStopsAtABadRowWithAnEmptyList)
     EXPECT_TRUE(view.draws.empty());
     EXPECT_EQ(grid().Row(), 2);
     EXPECT_EQ(grid().Col(), 4);
+}
+
+// The explanation offers code 4 for plane frames: a frame whose control data
+// have no inclined rollers says where they are switched on, and takes 4 once
+// they are.
+TEST_F(NodeForm, CodeFourSaysItNeedsInclinedRollersInTheControlDataAndIsTakenOnceTheyAreOn)
+{
+    WriteBytes(WorkFile("NODE"), "1,0,0,1,1,1\r\n2,6,0,0,1,0\r\n");
+    WriteBytes(WorkFile("CONT"), "1,1,0,0\r\n");
+    core::CurrentModel.LoadCaseCount = 1;
+    OpenNode();
+    GoTo(form, 2, 4);
+    Type("4");
+    port.Queue(Answer::Ok);
+    EXPECT_FALSE(form->CloseForm());
+    ASSERT_EQ(port.messages.size(), 1u);
+    EXPECT_EQ(port.messages[0].text,
+              "４：傾斜ﾛｰﾗ支持は、コントロールの「傾斜ローラの有無」を「1：有り」にすると入力できます！！！");
+    EXPECT_EQ(grid().Row(), 2);
+    EXPECT_EQ(grid().Col(), 4);
+    EXPECT_EQ(ReadBytes(WorkFile("NODE")), "1,0,0,1,1,1\r\n2,6,0,0,1,0\r\n");
+
+    // 傾斜ローラの有無 set to 1：有り in the control form.
+    auto* control = Open<InpCONT>();
+    ASSERT_NE(control, nullptr);
+    control->Combo1[3]->setCurrentIndex(control->Combo1[3]->findText(QStringLiteral("1：有り")));
+    EXPECT_EQ(core::CurrentModel.InclinedRollerFlag, 1);
+    port.messages.clear();
+    EXPECT_TRUE(form->CloseForm());
+    EXPECT_TRUE(port.messages.empty());
+    EXPECT_EQ(ReadBytes(WorkFile("NODE")), "1,0,0,1,1,1\r\n2,6,0,4,1,0\r\n");
 }
 
 TEST_F(NodeForm, RightClickPopsUpTheEditMenu)

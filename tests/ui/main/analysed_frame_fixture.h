@@ -44,7 +44,7 @@ protected:
                               fs::copy_options::overwrite_existing);
             }
         }
-        core::DataRoot = (m_root / "data").string() + "/";
+        core::DataRoot = DataFolder().string() + "/";
         fs::create_directories(DataRootPath() / "P.kor");
         fs::copy_file(ShippedFrame, ModelPath());
         ASSERT_TRUE(core::ReadModelFile("P.kor/", "F.inp"));
@@ -55,6 +55,8 @@ protected:
         m_port.messages.clear();
     }
 
+    // Where the data root is.
+    virtual fs::path DataFolder() const { return m_root / "data"; }
     fs::path ModelPath() const { return DataRootPath() / "P.kor" / "F.inp"; }
     fs::path ListingPath() const { return DataRootPath() / "P.kor" / "F.out"; }
     std::string ModelText() const { return textfile::Cp932ToUtf8(ReadBytes(ModelPath())); }

@@ -204,6 +204,7 @@ protected:
         drawing.onOpen = [this] {
             if (Window().InputMenu() != nullptr) log.push_back("panel");
         };
+        BeforeStart();
         ASSERT_TRUE(StartWindow());
         // After the window is built: it installs the real explanation window.
         ui::Hooks().ShowRemarkWindow = [this] {
@@ -223,6 +224,9 @@ protected:
         m_registrations.clear();
         core::RegisterRemarkWindow(nullptr);
     }
+
+    // What a fixture does to the folders before the program starts.
+    virtual void BeforeStart() {}
 
     // Adds an input form to the main window's work area.
     FakeInputForm* AddForm(const std::string& name, bool valid, const std::string& workLine = {})

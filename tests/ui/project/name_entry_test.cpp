@@ -194,6 +194,7 @@ TEST_F(NameEntryTest, RefusedTargetsAndNamesChangeNothing)
         {"a name leading up", source, backup, "../x"},
         {"a name with a separator", source, backup, "a/b"},
         {"a name with a reserved character", source, backup, "a:b"},
+        {"a name the path files would give back as another", source, backup, "工区〜1"},
         {"a file of the target's name", source, backup, "F"},
         {"a receiving folder that is gone", source, backup / "gone", "P"},
     };

@@ -230,6 +230,87 @@ TEST_F(SelectProjectTest, RefusedNameKeepsThePanelAndFocusesTheBox)
     EXPECT_TRUE(browser.Text[1]->hasFocus());
 }
 
+// The names of the model remembered for the next start, as the next start
+// reads them.
+std::pair<std::string, std::string> NamesAfterARestart()
+{
+    core::ProjectFolder = "?";
+    core::ModelFile = "?";
+    core::LoadSaveDataPath(0);
+    return {core::ProjectFolder, core::ModelFile};
+}
+
+// The program's path files hold names in CP932, where "〜" (U+301C) reads back
+// as "～" (U+FF5E), "−" (U+2212) as "－" (U+FF0D) and "‖" (U+2016) as "∥"
+// (U+2225): such a name would come back as another after a restart, so it is
+// refused where it is typed, while the look-alike the files hold is taken and
+// found again as typed.
+TEST_F(SelectProjectTest, ANameIsFoundAgainAsTypedOrRefusedWhereItIsTyped)
+{
+    const std::string modelBad = "モデル名に使用できない文字が含まれています！！！";
+    const std::string projectBad = "プロジェクト名に使用できない文字が含まれています！！！";
+    const struct {
+        const char* project;
+        const char* model;
+        std::string message;  // empty: taken
+    } cases[] = {
+        {"b", "梁〜1", modelBad},     {"b", "柱−梁", modelBad},      {"b", "A‖B", modelBad},
+        {"b", "価格¢", modelBad},     {"b", "節—点", modelBad},      {"工区〜2", "m", projectBad},
+        {"c−1", "m", projectBad},     {"b", "梁～1", ""},            {"b", "柱－梁", ""},
+        {"b", "A∥B", ""},             {"工区～2", "m", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.project) + "/" + c.model);
+        port.messages.clear();
+        SelectProject browser(project::ModeSave, host);
+        browser.show();
+        QApplication::setActiveWindow(&browser);
+        QApplication::processEvents();
+        browser.Text[0]->setText(QString::fromStdString(c.project));
+        browser.Text[1]->setText(QString::fromStdString(c.model));
+        const bool newProject = !fs::exists(env.Data() / (std::string(c.project) + ".kor"));
+        if (!c.message.empty() || newProject) port.Queue(ui::Answer::Ok);
+        QTest::mouseClick(browser.Cmnd[0], Qt::LeftButton);
+        const fs::path file = env.Data() / (std::string(c.project) + ".kor") / (std::string(c.model) + ".inp");
+        if (!c.message.empty()) {
+            ASSERT_EQ(port.messages.size(), 1u);
+            EXPECT_EQ(port.messages[0].text, c.message);
+            EXPECT_TRUE(browser.InputBase->isVisible());
+            EXPECT_FALSE(fs::exists(file));
+            continue;
+        }
+        EXPECT_EQ(port.messages.size(), newProject ? 1u : 0u);  // at most the new folder's question
+        ASSERT_TRUE(browser.OkPressed());
+        ASSERT_TRUE(fs::exists(file));
+        // Opened, then the program started again: the same model, by the name as typed.
+        ASSERT_TRUE(core::ReadModelFile(std::string(c.project) + ".kor/", std::string(c.model) + ".inp"));
+        EXPECT_EQ(NamesAfterARestart(),
+                  std::make_pair(std::string(c.project) + ".kor/", std::string(c.model) + ".inp"));
+    }
+}
+
+// A model named outside the program with such a character is opened as it is
+// named, and the next start never takes its look-alike for it.
+TEST_F(SelectProjectTest, AModelNamedOutsideWithALookAlikeIsNeverTakenForAnother)
+{
+    fs::create_directories(env.Data() / "d.kor");
+    fs::copy_file(ExampleProject / "２スパン３層ラーメン.inp", env.Data() / "d.kor" / "梁〜1.inp");
+    WriteBytes(env.Data() / "d.kor" / "梁～1.inp", "another model\r\n");
+    ASSERT_TRUE(core::ReadModelFile("d.kor/", "梁〜1.inp"));
+    EXPECT_EQ(core::ModelFile, "梁〜1.inp");
+    const auto [project, model] = NamesAfterARestart();
+    EXPECT_NE(model, "梁～1.inp");
+    EXPECT_TRUE(model.empty() || model == "梁〜1.inp") << model;
+    // A project so named is not taken for its look-alike either.
+    fs::create_directories(env.Data() / "工区〜3.kor");
+    fs::create_directories(env.Data() / "工区～3.kor");
+    fs::copy_file(ExampleProject / "２スパン３層ラーメン.inp", env.Data() / "工区〜3.kor" / "m.inp");
+    ASSERT_TRUE(core::ReadModelFile("工区〜3.kor/", "m.inp"));
+    const auto [again, name] = NamesAfterARestart();
+    EXPECT_NE(again, "工区～3.kor/");
+    EXPECT_TRUE(again.empty() || again == "工区〜3.kor/") << again;
+}
+
 TEST_F(SelectProjectTest, RightButtonInATreeBringsThePanelBackInSaveModesOnly)
 {
     for (std::int16_t mode : {project::ModeSaveAs, project::ModeOpen}) {

@@ -18,6 +18,7 @@
 #include "core/store_env.h"
 #include "platform/textfile.h"
 #include "platform/ui_port.h"
+#include "support/small_disk.h"
 #include "ui/results/frmCsvFile.h"
 
 using namespace korvel;
@@ -103,6 +104,53 @@ TEST_F(CsvDialogTest, SaveWritesTheTickedFilesAndSaysSo)
               "Node, Load, dx, dy, dr\r\nNo, Case, (cm), (cm), (rad)\r\n 4 ,  1 ,  .1 ,  0 ,  0 \r\n");
     EXPECT_FALSE(fs::exists(folder / "FRAME1_S.CSV"));
     EXPECT_TRUE(fs::exists(folder / "FRAME1_R.CSV"));
+}
+
+// On a folder whose disk is full, each file is the old one or the whole new
+// one, and the one that could not be written is named.
+TEST_F(CsvDialogTest, OnAFullDiskEachFileIsOldOrNewAndTheOneNotWrittenIsNamed)
+{
+    korvel::testsupport::SmallDisk disk(env.root / "OUT", 256 * 1024);
+    if (!disk.Mounted()) GTEST_SKIP() << disk.Why();
+    frmCsvFile dialog;
+    dialog.SelForderDialog1 = [&](QWidget*, const std::string&) { return disk.Folder().string(); };
+    dialog.CmndRef->click();
+    const char* const suffixes[] = {"_D.CSV", "_S.CSV", "_R.CSV"};
+    // What the export writes with room enough.
+    port.Queue(ui::Answer::Ok);
+    dialog.OK->click();
+    ASSERT_EQ(port.messages.size(), 1u);
+    ASSERT_EQ(port.messages[0].text, "CSVファイルを作成しました");
+    std::vector<std::string> fresh;
+    for (const char* suffix : suffixes) fresh.push_back(ReadBytes(disk.Folder() / (std::string("FRAME1") + suffix)));
+    int refused = 0;
+    for (std::size_t room = 0;; room += 4096) {
+        SCOPED_TRACE(room);
+        ASSERT_LT(room, 128u * 1024u) << "never written";
+        disk.Free();
+        for (const char* suffix : suffixes) WriteBytes(disk.Folder() / (std::string("FRAME1") + suffix), "old\r\n");
+        disk.Fill(room);
+        port.messages.clear();
+        port.Queue(ui::Answer::Ok);
+        dialog.OK->click();
+        disk.Free();
+        ASSERT_EQ(port.messages.size(), 1u);
+        std::string firstOld;
+        for (std::size_t i = 0; i < 3; ++i) {
+            const fs::path file = disk.Folder() / (std::string("FRAME1") + suffixes[i]);
+            const std::string now = ReadBytes(file);
+            EXPECT_TRUE(now == "old\r\n" || now == fresh[i]) << file;
+            if (now == "old\r\n" && firstOld.empty()) firstOld = file.string();
+        }
+        if (firstOld.empty()) {
+            EXPECT_EQ(port.messages[0].text, "CSVファイルを作成しました");
+            break;
+        }
+        ++refused;
+        EXPECT_EQ(port.messages[0].text,
+                  "ファイルを書き込めませんでした\nフォルダ名またはファイル名を確認してください\n" + firstOld);
+    }
+    EXPECT_GT(refused, 0);
 }
 
 TEST_F(CsvDialogTest, TheFilesStateTheUnitsOfTheModelAnalysedWhateverTheModelRecordsSay)

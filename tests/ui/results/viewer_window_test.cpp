@@ -8,6 +8,7 @@
 #include <QTextDocument>
 #include <QTest>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -22,6 +23,8 @@
 #include "core/settings.h"
 #include "core/store_env.h"
 #include "platform/ui_port.h"
+#include "results/viewer_text.h"
+#include "support/small_disk.h"
 #include "ui/main/main_windows.h"
 #include "ui/results/frmKakuninText.h"
 #include "ui/results/result_windows.h"
@@ -209,7 +212,7 @@ TEST_F(ViewerWindowTest, ALongListingIsShownAtOnceAndComesInWholeLineForLine)
     // Keys typed while the rest comes in change nothing.
     viewer->Text1->setFocus();
     QTest::keyClicks(viewer->Text1, QStringLiteral("xyz"));
-    QTest::keyClick(viewer->Text1, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(viewer->Text1, Qt::Key_PageDown);
     QTest::keyClicks(viewer->Text1, QStringLiteral("xyz"));
     WaitForTheWholeListing(*viewer);
     ASSERT_TRUE(viewer->ListingComplete());
@@ -253,10 +256,124 @@ TEST_F(ViewerWindowTest, AFailedSaveShowsTheMessageAndWritesNothing)
     port.Queue(ui::Answer::Ok);
     viewer->Sav->click();
     ASSERT_EQ(port.messages.size(), 1u);
-    EXPECT_EQ(port.messages[0].text, "ファイルを書き込めませんでした");
+    EXPECT_EQ(port.messages[0].text, "ファイルを書き込めませんでした\n" + base + ".ANA/DSNS");
     EXPECT_TRUE(viewer->Status->currentMessage().isEmpty());
     EXPECT_FALSE(fs::exists(base + ".ANA"));
     EXPECT_EQ(port.beeps, 0);
+}
+
+// A design listing that is not there (never made, or its copy into the
+// result folder failed) is said, and 保存 cannot write an empty one in its place.
+TEST_F(ViewerWindowTest, AMissingDesignListingIsSaidAndCannotBeSavedEmpty)
+{
+    env.VouchForResults();
+    for (const auto& [kind, name] : std::vector<std::pair<int, std::string>>{{3, "DSNS"}, {4, "DSNRC"}, {6, "DSNW"}}) {
+        SCOPED_TRACE(kind);
+        auto viewer = Open(kind);
+        EXPECT_FALSE(viewer->Sav->isEnabled());
+        EXPECT_TRUE(viewer->Text1->toPlainText().isEmpty());
+        EXPECT_EQ(viewer->Text1->placeholderText().toStdString(),
+                  "断面算定の結果がありません。断面算定を実行すると、ここに結果が表示されます。");
+        viewer->Sav->click();
+        EXPECT_FALSE(fs::exists(base + ".ANA/" + name));
+        EXPECT_NE(viewer->Status->currentMessage().toStdString(), "保存しました");
+        viewer->close();
+    }
+    EXPECT_EQ(port.beeps, 0);
+}
+
+TEST_F(ViewerWindowTest, AnEmptiedListingIsNotSaved)
+{
+    const fs::path file = base + ".ANA/DSNS";
+    const std::string bytes = Cp932("鋼構造\r\n検定比 0.535\r\n");
+    WriteBytes(file, bytes);
+    env.VouchForResults();
+    auto viewer = Open(3);
+    ASSERT_TRUE(viewer->Sav->isEnabled());
+    for (const QString& text : {QString(), QStringLiteral("\n  \n")}) {
+        viewer->Text1->setPlainText(text);
+        port.messages.clear();
+        port.Queue(ui::Answer::Ok);
+        viewer->Sav->click();
+        ASSERT_EQ(port.messages.size(), 1u);
+        EXPECT_EQ(port.messages[0].text, "結果が空のため、保存しませんでした");
+        EXPECT_TRUE(viewer->Status->currentMessage().isEmpty());
+        EXPECT_EQ(ReadBytes(file), bytes);
+    }
+    // An empty file is no listing to save back either.
+    viewer->close();
+    WriteBytes(file, "");
+    env.VouchForResults();
+    EXPECT_FALSE(Open(3)->Sav->isEnabled());
+    EXPECT_EQ(port.beeps, 0);
+}
+
+TEST_F(ViewerWindowTest, ASaveOntoAFullDiskKeepsTheListingAndNamesIt)
+{
+    korvel::testsupport::SmallDisk disk(base + ".ANA", 256 * 1024);
+    if (!disk.Mounted()) GTEST_SKIP() << disk.Why();
+    const LongListing listing = MakeLongListing();
+    const fs::path file = base + ".ANA/DSNS";
+    const std::string bytes = Cp932("鋼構造\r\n検定比 0.535\r\n");
+    WriteBytes(file, bytes);
+    env.VouchForResults();
+    auto viewer = Open(3);
+    ASSERT_TRUE(viewer->Sav->isEnabled());
+    // An edit of some 60 KB.
+    viewer->Text1->setPlainText(QString::fromStdString(listing.shown.substr(0, 60000)));
+    const std::string edited = results::ViewerSaveBytes(viewer->Text1->toPlainText().toStdString());
+    int refused = 0;
+    for (std::size_t room = 0;; room += 4096) {
+        SCOPED_TRACE(room);
+        ASSERT_LT(room, 200u * 1024u) << "never written";
+        disk.Free();
+        WriteBytes(file, bytes);
+        disk.Fill(room);
+        port.messages.clear();
+        port.answers.clear();
+        port.Queue(ui::Answer::Ok);
+        viewer->Sav->click();
+        if (ReadBytes(file) == bytes) {
+            ++refused;
+            ASSERT_EQ(port.messages.size(), 1u);
+            EXPECT_EQ(port.messages[0].text, "ファイルを書き込めませんでした\n" + file.string());
+            EXPECT_NE(viewer->Status->currentMessage().toStdString(), "保存しました");
+            continue;
+        }
+        EXPECT_TRUE(port.messages.empty());
+        EXPECT_EQ(ReadBytes(file), edited);
+        EXPECT_EQ(viewer->Status->currentMessage().toStdString(), "保存しました");
+        break;
+    }
+    disk.Free();
+    EXPECT_GT(refused, 2);
+}
+
+// While a long listing comes in, End and Ctrl+End show its last line, not the
+// last one come in so far.
+TEST_F(ViewerWindowTest, EndAndCtrlEndGoToTheRealEndOfALongListing)
+{
+    const LongListing listing = MakeLongListing();
+    WriteBytes(base + ".ANA/DSNS", listing.bytes);
+    env.VouchForResults();
+    for (const Qt::KeyboardModifiers mods : {Qt::KeyboardModifiers(Qt::NoModifier), Qt::KeyboardModifiers(Qt::ControlModifier)}) {
+        SCOPED_TRACE(mods == Qt::NoModifier ? "End" : "Ctrl+End");
+        auto viewer = Open(3);
+        viewer->resize(800, 600);
+        QApplication::processEvents();
+        ASSERT_FALSE(viewer->ListingComplete());
+        viewer->Text1->setFocus();
+        QTest::keyClick(viewer->Text1, Qt::Key_End, mods);
+        QApplication::processEvents();
+        EXPECT_TRUE(viewer->ListingComplete());
+        EXPECT_TRUE(SameText(viewer->Text1->toPlainText().toStdString(), listing.shown));
+        // The cursor at the listing's end, and its last lines on the screen.
+        EXPECT_TRUE(viewer->Text1->textCursor().atEnd());
+        const QScrollBar* bar = viewer->Text1->verticalScrollBar();
+        EXPECT_EQ(bar->value(), bar->maximum());
+        EXPECT_GT(bar->maximum(), 30000);
+        viewer->close();
+    }
 }
 
 TEST_F(ViewerWindowTest, TheStatusTextClearsOnAKeyPress)

@@ -14,6 +14,7 @@
 #include <cctype>
 
 #include "core/model.h"
+#include "core/paths.h"
 #include "core/sections/steel_tables.h"
 #include "core/selected_section.h"
 #include "core/settings.h"
@@ -412,7 +413,8 @@ void DesGIRCondS::cmdOK_Click() {
     try {
         steel::forms::StoreBeamBuffer(buf);
     } catch (const KorvelError&) {
-        zentil::ErrorMessage(S(windowTitle()), "設定ファイルを保存できませんでした");
+        zentil::ErrorMessage(S(windowTitle()),
+                             "設定ファイルを保存できませんでした\n" + core::SettingsFolder + core::SettingFileName);
         return;
     }
     BufValues = buf;

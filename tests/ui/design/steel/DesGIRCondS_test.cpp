@@ -338,6 +338,22 @@ TEST_F(DesGIRCondSTest, OkStoresEditsAndAnswersX) {
     EXPECT_EQ(Key("BUF27"), "xl");
 }
 
+TEST_F(DesGIRCondSTest, AFailedSettingsWriteNamesTheFileAndKeepsTheDialogOpen) {
+    auto d = Open();
+    d->show();
+    const std::string before = Key("BUF8");
+    d->txtParam[2][0]->setText("12");
+    textfile::testing::FailNextWrites(1);
+    port.Queue(ui::Answer::Ok);
+    d->cmdOK_Click();
+    textfile::testing::FailNextWrites(0);
+    ASSERT_EQ(port.messages.size(), 1u);
+    EXPECT_EQ(port.messages[0].text, "設定ファイルを保存できませんでした\n" + core::SettingsFolder + "Setting.Ini");
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_TRUE(opener.tags.empty());
+    EXPECT_EQ(Key("BUF8"), before);
+}
+
 TEST_F(DesGIRCondSTest, ShortBufNumWritesNothingAbove) {
     bufnum = "20";
     auto d = Open();
