@@ -316,6 +316,8 @@ TEST_F(ViewerWindowTest, ASaveOntoAFullDiskKeepsTheListingAndNamesIt)
     const fs::path file = base + ".ANA/DSNS";
     const std::string bytes = Cp932("鋼構造\r\n検定比 0.535\r\n");
     WriteBytes(file, bytes);
+    // The small disk hides the stamp the fixture wrote.
+    core::SealListingTables(file.string(), {});
     env.VouchForResults();
     auto viewer = Open(3);
     ASSERT_TRUE(viewer->Sav->isEnabled());
