@@ -121,3 +121,34 @@ TEST_F(EditUndone, AnEditUndoneInALaterVisitGivesBackTheBytesReadInEveryGridForm
         EditThenUndoInALaterVisit<InpRIGD>("RIGD", "1,0.3\r\n2,0.2,0.4\r\n", 2, 2, "0.25");
     }
 }
+
+TEST_F(EditUndone, ARigidZoneTypeTypedAndClearedInTheSameVisitIsWrittenAsRead)
+{
+    // Rows without a rigid-zone type, and one with type 0 written out.
+    for (const std::string stored : {"1,1,4,0,0,1\r\n2,2,5,0,0,1\r\n", "1,1,4,0,0,1\r\n2,2,5,0,0,1,0\r\n"}) {
+        // The ways a user clears a cell: Delete on the cell, a key typed and
+        // taken back in the cell editor, and the edit menu's cut.
+        const std::vector<std::pair<const char*, std::function<void(InpELEM*)>>> clears = {
+            {"Delete", [](InpELEM*) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete); }},
+            {"editor",
+             [](InpELEM*) {
+                 Type("9");
+                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+             }},
+            {"cut", [](InpELEM* form) { form->mnuCut_Click(); }},
+        };
+        for (const auto& [way, clear] : clears) {
+            SCOPED_TRACE(way);
+            WriteBytes(WorkFile("ELEM"), stored);
+            InpELEM* form = Open<InpELEM>();
+            TypeInto(form, 2, 7, "2");
+            GoTo(form, 2, 7);
+            clear(form);
+            ASSERT_TRUE(Grid(form).TextMatrix(2, 7).trimmed().isEmpty());
+            form->CANCEL->click();
+            Settle();
+            EXPECT_EQ(ReadBytes(WorkFile("ELEM")), stored);
+        }
+    }
+}
