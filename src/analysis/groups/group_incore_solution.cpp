@@ -94,9 +94,10 @@ void DSOLVE_2B(AnalysisRun& run)
         system.pivotTolerance = run.PivotTolerance;
         system.stable = run.StructureFoundStable;
         std::vector<bool> leftOut;
+        std::vector<bool> loaded;  // the left-out turns that loads act on, by node equation
         if (system.stable) {
             leftOut = LeftOutTurnsOf(run, model);
-            const std::vector<bool> loaded = LoadedTurns(model, leftOut);
+            loaded = LoadedTurns(model, leftOut);
             system.leftOut.assign(static_cast<std::size_t>(2 * N) + 1, false);
             system.loadedTurns.assign(static_cast<std::size_t>(2 * N) + 1, false);
             for (int p = 1; p <= N; ++p) {
@@ -145,26 +146,10 @@ void DSOLVE_2B(AnalysisRun& run)
         try {
             D = byNode(SolveGroupedSystem(K, F, system, &reductions));
         } catch (const LostPivot&) {
-            // Where rounding wipes out a pivot of a structure found stable,
-            // the solution starts from nothing with the long double factors
-            // and is refined; where even that is of no use, the pivot is
-            // reported. A load on a turn that nothing holds is no lost pivot
-            // but a mechanism, which the long double factors would pass over
-            // as they pass over the turn: the pivot is reported, as on the
-            // paged path.
-            if (std::find(system.loadedTurns.begin(), system.loadedTurns.end(), true) != system.loadedTurns.end()) {
-                throw;
-            }
-            const ExtendedFactors extended(model);
-            if (!extended.Usable()) throw;
-            D = CaseMatrix(L, 3 * N);
-            RefineAndTake(run, model, free, D,
-                          [&](const CaseMatrix& r, CaseMatrix& correction) { extended.Solve(r, correction); });
-            if (!(run.AnalysisAccuracy.Estimate() <= AccuracyRefuseAbove)) {
-                run.AnalysisAccuracy = {};
-                throw;
-            }
-            WriteDisplacementFile(D);
+            std::optional<CaseMatrix> afresh =
+                SolveAfreshWithExtendedFactors(run, model, L, free, loaded);
+            if (!afresh) throw;
+            WriteDisplacementFile(*afresh);
             DeleteWorkFile("FT013");
             return;
         }

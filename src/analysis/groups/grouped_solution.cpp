@@ -275,24 +275,11 @@ std::optional<CaseMatrix> SolveGroupedRows(AnalysisRun& run, const core::Analysi
     // The residual's X of a node goes to its band X or to its group equation.
     const std::vector<bool> free =
         stable ? GroupedFreeUnknowns(model, LeftOutTurnsOf(run, model), groups.numbers, held) : std::vector<bool>();
-    // Where rounding wipes out a pivot of a structure found stable, the
-    // solution starts from nothing with the long double factors and is
-    // refined; where even that is of no use, the stages report the pivot.
-    // A load on a turn that nothing holds is no lost pivot but a mechanism,
-    // which the long double factors would pass over as they pass over the
-    // turn: the stages name it, as every other path does.
-    const auto afresh = [&]() -> std::optional<CaseMatrix> {
-        if (!stable) return std::nullopt;
-        const std::vector<bool> loaded = LoadedTurns(model, LeftOutTurnsOf(run, model));
-        if (std::find(loaded.begin(), loaded.end(), true) != loaded.end()) return std::nullopt;
-        const ExtendedFactors extended(model);
-        if (!extended.Usable()) return std::nullopt;
-        CaseMatrix D(cases, 3 * NN);
-        RefineAndTake(
-            run, model, free, D,
-            [&](const CaseMatrix& r, CaseMatrix& correction) { extended.Solve(r, correction); }, &fullLoads);
-        if (!(run.AnalysisAccuracy.Estimate() <= AccuracyRefuseAbove)) return std::nullopt;
-        return D;
+    // Where rounding wipes out a pivot, the solution may start afresh from
+    // the long double factors; where it cannot, the stages report the pivot.
+    const auto afresh = [&]() {
+        return SolveAfreshWithExtendedFactors(run, model, cases, free, LoadedTurns(model, LeftOutTurnsOf(run, model)),
+                                              &fullLoads);
     };
 
     // DFORWARB: the reduced rows in memory instead of STIFF.

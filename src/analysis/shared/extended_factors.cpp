@@ -6,11 +6,14 @@
 #include <cmath>
 
 #include "platform/double_double.h"
+#include "analysis/shared/accuracy.h"
+#include "analysis/shared/analysis_run.h"
 #include "analysis/shared/frame_factors.h"
 #include "analysis/shared/left_out_turns.h"
 #include "analysis/shared/member_stiffness.h"
 #include "analysis/shared/node_renumbering.h"
 #include "analysis/shared/section_quantities.h"
+#include "analysis/shared/solution_refinement.h"
 #include "analysis/shared/solver_tables.h"
 #include "analysis/shared/stiffness_records.h"
 #include "platform/error.h"
@@ -270,6 +273,26 @@ void ExtendedFactors::Solve(const CaseMatrix& residual, CaseMatrix& correction) 
             if (u >= 0) correction(lc, e) = CheckedFinite(static_cast<double>(x[static_cast<std::size_t>(u)]));
         }
     }
+}
+
+std::optional<CaseMatrix> SolveAfreshWithExtendedFactors(AnalysisRun& run, const core::AnalysisModelRec& model, int cases,
+                                                         const std::vector<bool>& free,
+                                                         const std::vector<bool>& loadedTurns, const CaseMatrix* loads)
+{
+    if (!run.StructureFoundStable) return std::nullopt;
+    if (std::find(loadedTurns.begin(), loadedTurns.end(), true) != loadedTurns.end()) return std::nullopt;
+    const ExtendedFactors extended(model);
+    if (!extended.Usable()) return std::nullopt;
+    const SolutionAccuracy before = run.AnalysisAccuracy;
+    CaseMatrix D(cases, 3 * model.NodeCount);
+    RefineAndTake(
+        run, model, free, D, [&](const CaseMatrix& r, CaseMatrix& correction) { extended.Solve(r, correction); },
+        loads);
+    if (!(run.AnalysisAccuracy.Estimate() <= AccuracyRefuseAbove)) {
+        run.AnalysisAccuracy = before;
+        return std::nullopt;
+    }
+    return D;
 }
 
 }  // namespace korvel::analysis

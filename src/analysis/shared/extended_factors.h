@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <vector>
 
 #include "analysis/shared/case_matrix.h"
@@ -62,5 +63,23 @@ private:
     ProfileMatrix<long double> m_factors;  // by unknown
     bool m_usable = false;
 };
+
+struct AnalysisRun;
+
+// Where rounding wipes out a pivot of a structure found stable, its solution
+// starts from nothing with the long double factors and is refined against
+// the model's own values (RefineAndTake; `free` its unknowns, `loads` its
+// loads at full precision where the caller has them): the displacements of
+// its `cases` load cases by load case and node equation, the error taken into the run's
+// AnalysisAccuracy. Nothing, and the run's accuracy as it was, where the
+// structure was not found stable, where a load acts on a turn that nothing
+// holds (`loadedTurns`, by node equation: no lost pivot but a mechanism, which
+// these factors would pass over as they pass over the turn), where the
+// factors cannot be made, or where the error left is past refusal: the caller
+// then reports the pivot.
+std::optional<CaseMatrix> SolveAfreshWithExtendedFactors(AnalysisRun& run, const core::AnalysisModelRec& model, int cases,
+                                                         const std::vector<bool>& free,
+                                                         const std::vector<bool>& loadedTurns,
+                                                         const CaseMatrix* loads = nullptr);
 
 }  // namespace korvel::analysis
