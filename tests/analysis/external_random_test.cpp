@@ -609,6 +609,28 @@ TEST_F(ExternalRandomFrames, AStiffColumnTurnedAsAWholeIsNotSilent)
     }
 }
 
+// A three-storey frame on a roller at 180° whose members' stiffnesses are
+// more than 1e19 apart: its solution on either path is checked through a
+// Krylov space of the model's own stiffness, and the steps stop short of
+// their end (on the external path the residual carried from step to step is
+// lost in rounding far above the end; the built-in factors see less than
+// nothing of it). What they reach bounds nothing: both paths state the error
+// as unbounded and refuse. (The external solver stated twice what its steps
+// had reached, 1e-10, which need not hold the error.)
+TEST_F(ExternalRandomFrames, WhereTheChecksStepsStopShortBothSolversRefuse)
+{
+    const Draw draw = DrawnWideFrame(31415926001ull, 504);
+    ASSERT_TRUE(draw.twin.has_value());
+    for (const bool builtIn : {false, true}) {
+        SCOPED_TRACE(builtIn ? "its built-in twin" : "the external solver");
+        const Outcome out = Analyse(builtIn ? *draw.twin : draw.frame, draw.frame.Precise()[0], builtIn);
+        EXPECT_EQ(0, out.result);
+        EXPECT_EQ(0u, out.messages.rfind("精度不足", 0)) << out.messages;
+        EXPECT_NE(std::string::npos, out.messages.find("剛性が丸め誤差に埋もれています")) << out.messages;
+        EXPECT_TRUE(std::isinf(out.stated)) << out.stated;
+    }
+}
+
 // Settled frames whose other load cases the built-in run solves: the run
 // recorded the error of its external cases alone (1e-13, and 7.4e-12 where
 // the built-in cases had been warned of at 5.1e-5), while the built-in cases
