@@ -96,8 +96,8 @@ KrylovSolve::KrylovSolve(ApplyK applyK, ApplyM applyM, std::size_t sideBySide)
 
 std::size_t KrylovSolve::BytesPerColumn(std::size_t n) { return kVectorsPerColumn * n * sizeof(long double); }
 
-
-// Past its end, or where the steps ran away: looking at no more steps.
+// Past the end, the steps run away on rounding: what the factors see of the
+// residual grows past what they saw of b.
 bool KrylovSolve::RunsAway(const Column& c, long double now) { return c.looks > 0 && !(now <= c.first); }
 
 // The residual carried from step to step is lost in rounding: the factors see

@@ -12,25 +12,27 @@
 //
 // The steps of a right-hand side end by the first of its rules (below) that
 // holds. They reach their end where what the factors see of the residual has
-// fallen to Reach of what they saw of b (squared: it is a product of the two)
+// fallen to 1e-12 of what they saw of b (squared: it is a product of the two)
 // or to what they see of its `level` (what rounding leaves in forming a
 // residual, by equation: the steps go no further than that). What the
 // factors see of a residual is least along the motions they hold too stiff:
 // a residual at the rounding level may still move such a motion by far more
 // than the rounding of the solution. So where the steps reach their end (or b
-// is already there), Looks more are looked at: one that goes more than Hidden
-// times as far as the factors alone would have gone is along such a motion,
-// and the looking starts afresh (at most MostLooked steps). Steps that run
+// is already there), two more are looked at: one that goes more than a
+// thousand times as far as the factors alone would have gone is along such a
+// motion, and the looking starts afresh (at most ten steps). Steps that run
 // away on rounding (what the factors see of the residual grows past what they
 // saw of b) found nothing, and x is taken back to where the end was reached.
+// Where the residual carried from step to step is lost in rounding no higher
+// than the end, after a step that showed the factors holding a motion stiffer
+// than K does, it is formed again from x and the steps go on from it (once).
 // At the end the residual of x is formed again and its correction through the
 // factors added.
 //
-// Where the steps stop short of their end (MostSteps taken, K not positive
-// along a step, the residual carried from step to step lost in rounding above
-// the end, factors that see less than nothing of b), x is as far as they went
-// and bounds nothing: Reached is false, and a check states its error as
-// unbounded.
+// Where the steps stop short of their end (sixty steps taken, K not positive
+// along a step, the residual lost in rounding above the end, factors that see
+// less than nothing of b), x is as far as they went and bounds nothing: the
+// outcome is not `reached`, and a check states its error as unbounded.
 #pragma once
 
 #include <cstddef>

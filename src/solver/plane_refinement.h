@@ -323,18 +323,10 @@ public:
     std::vector<Exact> Stiffness(const Twofold& v) const { return StiffnessOf(m_model, m_columns, m_residual, v); }
     // What the soft-motion check of the solution `solution` (q, or the one
     // the results are made of) works on: its residual, and what rounding
-    // leaves in forming it (the level its corrections go no further than).
-    // Where the factors at hand hold a soft motion of the structure far too
-    // stiff (a member far stiffer than the rest turned as a whole), no
-    // correction through them shows it: the correction of that residual
-    // through a Krylov space of the model's own stiffness finds it
-    // (SoftMotionReach, plane_solution.cpp).
-    void SoftMotionResidual(const Twofold& solution, std::vector<Exact>& r, std::vector<Exact>& level) const
+    // leaves in forming it (its floor).
+    void SoftMotionResidual(const Twofold& solution, std::vector<Exact>& r, std::vector<Exact>& floor) const
     {
-        std::vector<Exact> floor;
         r = m_residual.Form(TwinDisplacements(m_model, m_columns, solution), &floor);
-        level.resize(r.size());
-        for (std::size_t k = 0; k < r.size(); ++k) level[k] = floor[k] + 0x1p-64L * std::fabs(r[k]);
     }
     // The correction at q.
     std::vector<Exact> Correction() const { return Solve(m_residual.Form(at)); }

@@ -318,9 +318,9 @@ constexpr std::size_t kSideBySide = std::size_t{8} << 20;
 // its results (their accuracy not yet stated) or the failure they met, the
 // error stated so far and where it is, and what the check works on where
 // the pieces' stiffnesses are far apart: the residual of the solution
-// checked and what rounding leaves in it, the factors its corrections were
-// solved with (the long double ones, else the double ones), and the
-// displacements a correction is measured against.
+// checked and what rounding leaves in forming it (its floor), the factors
+// its corrections were solved with (the long double ones, else the double
+// ones), and the displacements a correction is measured against.
 struct CaseOutcome {
     PlaneResults results;
     std::exception_ptr failure;
@@ -328,7 +328,7 @@ struct CaseOutcome {
     Measured where;
     bool refined = false;  // refined past its first correction (not kept as it was solved)
     bool checked = false;
-    std::vector<Exact> residual, level;
+    std::vector<Exact> residual, floor;
     const SystemT<Exact>* extended = nullptr;
     std::vector<Vec3T<Exact>> before;
 };
@@ -403,7 +403,7 @@ private:
     {
         if (!(m_structure.spread > SpreadChecked) || !(outcome.error <= LostPivotUseful)) return;
         outcome.checked = true;
-        m_refinement.SoftMotionResidual(solution, outcome.residual, outcome.level);
+        m_refinement.SoftMotionResidual(solution, outcome.residual, outcome.floor);
         outcome.extended = m_refinement.extended;
         outcome.before = m_refinement.before;
     }
@@ -746,33 +746,38 @@ KrylovSolve::ApplyM FactorSolves(const PlaneStructure& structure, const SystemT<
 // (K·v from the pieces' deformations, v in two long doubles) preconditioned
 // by its factors, the cases that share their factors side by side; twice its
 // measure is the error such a motion may hide, stated where it is the larger.
-// Where the steps stop short of their end, the correction bounds nothing:
-// the error is stated as unbounded.
-void CheckSoftMotions(const PlaneStructure& structure, std::vector<CaseOutcome>& outcomes)
+// The steps go no further than what rounding leaves in the residual: its
+// floor, and its rounding in being handed to the factors (to Doubles for the
+// double ones). Where the steps through a case's factors stop short of their
+// end (the factors see less than nothing of the residual, say), the case's
+// check is taken again through the other factors, double or long double,
+// where they are of use; where those stop short too, the correction bounds
+// nothing: the error is stated as unbounded.
+void CheckSoftMotions(PlaneStructure& structure, std::vector<CaseOutcome>& outcomes)
 {
-    std::vector<const SystemT<Exact>*> factors;
-    for (const CaseOutcome& o : outcomes) {
-        if (o.checked && std::find(factors.begin(), factors.end(), o.extended) == factors.end()) {
-            factors.push_back(o.extended);
-        }
-    }
     const KrylovSolve::ApplyK stiffness = [&structure](const TwofoldValues& v, LongValues& out) {
         out = StiffnessOf(structure.exactModel, structure.columns, structure.residual, v);
     };
-    for (const SystemT<Exact>* extended : factors) {
-        std::vector<CaseOutcome*> cases;
-        for (CaseOutcome& o : outcomes) {
-            if (o.checked && o.extended == extended) cases.push_back(&o);
-        }
+    // The cases whose check the factors `extended` (null: the double ones) take.
+    const auto check = [&](const SystemT<Exact>* extended, const std::vector<CaseOutcome*>& cases,
+                           std::vector<CaseOutcome*>* shortOf) {
+        const Exact handed = extended != nullptr ? 0x1p-64L : 0x1p-53L;
         KrylovSolve steps(stiffness, FactorSolves(structure, extended), kSideBySide);
         steps.Run(
             cases.size(),
             [&](std::size_t k, LongValues& b, LongValues* level) {
-                b = cases[k]->residual;
-                if (level != nullptr) *level = std::move(cases[k]->level);
+                const CaseOutcome& o = *cases[k];
+                b = o.residual;
+                if (level == nullptr) return;
+                level->resize(b.size());
+                for (std::size_t i = 0; i < b.size(); ++i) (*level)[i] = o.floor[i] + handed * std::fabs(b[i]);
             },
             [&](std::size_t k, const KrylovSolve::Outcome& outcome) {
                 CaseOutcome& o = *cases[k];
+                if (!outcome.reached && shortOf != nullptr) {
+                    shortOf->push_back(&o);
+                    return;
+                }
                 const std::vector<Vec3T<Exact>> moved = Moved(structure.columns, outcome.solution);
                 std::vector<Vec3T<Exact>> now = o.before;
                 for (std::size_t n = 0; n < now.size(); ++n)
@@ -785,7 +790,26 @@ void CheckSoftMotions(const PlaneStructure& structure, std::vector<CaseOutcome>&
                 }
                 std::vector<Vec3T<Exact>>().swap(o.before);
                 std::vector<Exact>().swap(o.residual);
+                std::vector<Exact>().swap(o.floor);
             });
+    };
+    std::vector<const SystemT<Exact>*> factors;
+    for (const CaseOutcome& o : outcomes) {
+        if (o.checked && std::find(factors.begin(), factors.end(), o.extended) == factors.end()) {
+            factors.push_back(o.extended);
+        }
+    }
+    for (const SystemT<Exact>* extended : factors) {
+        std::vector<CaseOutcome*> cases, shortOf;
+        for (CaseOutcome& o : outcomes) {
+            if (o.checked && o.extended == extended) cases.push_back(&o);
+        }
+        // The other factors: the long double ones (where the arithmetic
+        // holds in them), or the double ones (where they lost no pivot).
+        const SystemT<Exact>* other = extended == nullptr ? structure.Extended() : nullptr;
+        const bool another = extended == nullptr ? other != nullptr : !structure.lost;
+        check(extended, cases, another ? &shortOf : nullptr);
+        if (!shortOf.empty()) check(other, shortOf, nullptr);
     }
 }
 
