@@ -804,12 +804,15 @@ void CheckSoftMotions(PlaneStructure& structure, std::vector<CaseOutcome>& outco
         for (CaseOutcome& o : outcomes) {
             if (o.checked && o.extended == extended) cases.push_back(&o);
         }
-        // The other factors: the long double ones (where the arithmetic
-        // holds in them), or the double ones (where they lost no pivot).
+        check(extended, cases, &shortOf);
+        if (shortOf.empty()) continue;
+        // The other factors: the long double ones (made now where they were
+        // not yet, and of use where the arithmetic holds in them), or the
+        // double ones (where they lost no pivot). Where there are none, the
+        // steps are taken again as they were, to state what they reach.
         const SystemT<Exact>* other = extended == nullptr ? structure.Extended() : nullptr;
         const bool another = extended == nullptr ? other != nullptr : !structure.lost;
-        check(extended, cases, another ? &shortOf : nullptr);
-        if (!shortOf.empty()) check(other, shortOf, nullptr);
+        check(another ? other : extended, shortOf, nullptr);
     }
 }
 
