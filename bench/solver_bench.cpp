@@ -3,8 +3,9 @@
 // least three runs (KORVEL_BENCH_RUNS raises the count), each as wall and CPU
 // time (the CPU time of the external solver program included):
 // - every stage in RunSolver's order, the whole RunSolver run, and an
-//   in-memory band Cholesky of the same stiffness matrix for comparison;
-//   RunSolver also as the first run of a fresh process;
+//   in-memory band Cholesky of the same stiffness matrix for comparison
+//   (with that reference's own error, against the analysis's refined
+//   displacements); RunSolver also as the first run of a fresh process;
 // - the analysis command end to end (RunStaticAnalysis: the model file read,
 //   every stage, the result files and the listing) on the same frame written
 //   as a model file with fixed bases: as the first run of a fresh process
@@ -732,8 +733,12 @@ int Bench(const FrameSize& size, const std::filesystem::path& folder)
     std::snprintf(note, sizeof note, "band matrix %.1f MiB (band Cholesky in memory, assembly included)",
                   ref.matrixMiB);
     PrintCosts("reference", reference, note);
-    std::printf("  ratio RunSolver / reference %.0f (CPU %.0f); first run %.0f (CPU %.0f); largest displacement "
-                "difference %.1e of the largest displacement\n",
+    // The analysis refines its displacements against the model's own values
+    // and states their error: what sets the two apart is the reference's own
+    // rounding.
+    std::printf("  ratio RunSolver / reference %.0f (CPU %.0f); first run %.0f (CPU %.0f); the reference's error "
+                "(plain double Cholesky, against the analysis's refined displacements) %.1e of the largest "
+                "displacement\n",
                 solver.Wall() / reference.Wall(), solver.Cpu() / reference.Cpu(), solverFirst.Wall() / reference.Wall(),
                 solverFirst.Cpu() / reference.Cpu(), worst / largest);
 

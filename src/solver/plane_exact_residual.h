@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/double_double.h"
+#include "platform/krylov_solve.h"
 #include "platform/stiffness_range.h"
 #include "solver/plane_model.h"
 
@@ -24,9 +25,7 @@ namespace korvel::solver::plane {
 // its motion to far more digits than a long double holds, so that what the
 // last digits of its displacements would make it carry does not hide the
 // soft part's equilibrium.
-struct Twofold {
-    std::vector<Exact> hi, lo;
-};
+using Twofold = TwofoldValues;
 
 // q + step.
 inline Twofold Plus(const Twofold& q, const std::vector<Exact>& step)

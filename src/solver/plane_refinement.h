@@ -1,6 +1,7 @@
 // The refinement of a solution: the measure of a correction, the rules
 // that keep, refine or give up a solution, the long double factors of the
-// exact values, Krylov corrections, and the solution refined as it goes.
+// exact values, Krylov corrections, what the soft-motion check works on, and
+// the solution refined as it goes.
 // Internal to the solver program's plane solution.
 #pragma once
 
@@ -19,36 +20,102 @@ namespace korvel::solver::plane {
 
 // The relative size of a change of the displacements and where it is
 // largest: over the structure's own nodes, the translations against the
-// largest translation of u and the rotations against the largest rotation.
-// A kind whose values are all within what the result files give as 0
-// (1e-13, in m and rad) is measured against that.
+// largest translation of u and the rotations against the largest rotation,
+// but no less than OtherKindShare of the largest translation over the
+// structure's longest member: where nothing turns but for rounding (a
+// symmetric frame under loads along its columns), the largest rotation is
+// that rounding, and each change of it would be the whole of it. A kind
+// whose values are all within what the result files give as 0 (1e-13, in m
+// and rad) is measured against that.
 struct Measured {
     Exact relative = 0;
     int node = 0;       // deck node, from 1
     int direction = 1;  // 1 X, 2 Z, 3 the rotation
+    // Every change is of the values' own last digits: within ValueLevel of
+    // its kind, or, where nothing turns beyond rounding (the rotations all
+    // below their share of the translations), a turn within ValueLevel of the
+    // largest translation over the longest member.
+    bool ofLastDigits = false;
+    // Nothing turns beyond rounding: the rotations are all below their share
+    // of the translations.
+    bool nothingTurns = false;
 };
 
 constexpr Exact ZeroLevel = 1e-13L;
+// Corrections no larger than this are of the values' own last digits.
+constexpr Exact ValueLevel = 1e-12L;
+// The share of the translations (over the longest member) below which no
+// rotation is measured.
+constexpr Exact OtherKindShare = 1e-9L;
 
-inline Measured MeasureOf(const std::vector<Vec3T<Exact>>& change, const std::vector<Vec3T<Exact>>& u, int ownNodes)
+inline Measured MeasureOf(const std::vector<Vec3T<Exact>>& change, const std::vector<Vec3T<Exact>>& u, int ownNodes,
+                          Exact longest)
 {
     const int nodes = ownNodes > 0 && ownNodes <= static_cast<int>(u.size()) ? ownNodes : static_cast<int>(u.size());
-    Exact largest[2] = {ZeroLevel, ZeroLevel};
+    if (!(longest > 0)) longest = 1;
+    Exact largest[2] = {0, 0};
     for (int n = 0; n < nodes; ++n) {
         largest[0] = std::max({largest[0], std::fabs(u[n][0]), std::fabs(u[n][1])});
         largest[1] = std::max(largest[1], std::fabs(u[n][2]));
     }
+    const Exact share = OtherKindShare * largest[0] / longest;
+    const Exact scale[2] = {std::max(ZeroLevel, largest[0]), std::max({ZeroLevel, largest[1], share})};
     Measured worst;
+    Exact most[2] = {0, 0};
     for (int n = 0; n < nodes; ++n) {
         for (int i = 0; i < 3; ++i) {
-            const Exact relative = std::fabs(change[n][i]) / largest[i == 2 ? 1 : 0];
+            const int kind = i == 2 ? 1 : 0;
+            const Exact size = std::fabs(change[n][i]);
+            most[kind] = std::max(most[kind], size);
+            const Exact relative = size / scale[kind];
             if (relative > worst.relative || !std::isfinite(relative)) {
                 worst = {relative, n + 1, i + 1};
                 if (!std::isfinite(relative)) return worst;
             }
         }
     }
+    worst.nothingTurns = largest[1] < share;
+    const bool turnsOfNothing = worst.nothingTurns && most[1] <= ValueLevel * largest[0] / longest;
+    worst.ofLastDigits = most[0] <= ValueLevel * scale[0] && (most[1] <= ValueLevel * scale[1] || turnsOfNothing);
     return worst;
+}
+
+// The longest member of the structure: its pieces joined across the nodes
+// the deck added on it (beyond its own nodes), the links of
+// same-displacement groups left out; 1 where there is none.
+template <typename T>
+Exact LongestMember(const DeckT<T>& deck, const std::vector<bool>& isLink)
+{
+    const int nodeCount = static_cast<int>(deck.nodes.size());
+    const int own = deck.ownNodes > 0 && deck.ownNodes <= nodeCount ? deck.ownNodes : nodeCount;
+    std::vector<std::vector<int>> piecesAt(static_cast<std::size_t>(nodeCount));
+    for (std::size_t e = 0; e < deck.beams.size(); ++e) {
+        if (e < isLink.size() && isLink[e]) continue;
+        piecesAt[static_cast<std::size_t>(deck.beams[e].nodeI - 1)].push_back(static_cast<int>(e));
+        piecesAt[static_cast<std::size_t>(deck.beams[e].nodeJ - 1)].push_back(static_cast<int>(e));
+    }
+    const auto length = [&](int e) {
+        const DeckNodeT<T>& a = deck.nodes[static_cast<std::size_t>(deck.beams[e].nodeI - 1)];
+        const DeckNodeT<T>& b = deck.nodes[static_cast<std::size_t>(deck.beams[e].nodeJ - 1)];
+        return std::hypot(static_cast<Exact>(b.x - a.x), static_cast<Exact>(b.z - a.z));
+    };
+    Exact longest = 0;
+    for (int start = 0; start < own; ++start) {
+        for (const int first : piecesAt[static_cast<std::size_t>(start)]) {
+            Exact sum = 0;
+            int piece = first, at = start;
+            for (int walked = 0; walked <= nodeCount; ++walked) {
+                sum += length(piece);
+                const Beam& b = deck.beams[static_cast<std::size_t>(piece)];
+                at = b.nodeI - 1 == at ? b.nodeJ - 1 : b.nodeI - 1;
+                const std::vector<int>& next = piecesAt[static_cast<std::size_t>(at)];
+                if (at < own || next.size() != 2) break;
+                piece = next[0] == piece ? next[1] : next[0];
+            }
+            longest = std::max(longest, sum);
+        }
+    }
+    return longest > 0 ? longest : Exact(1);
 }
 
 inline const char* DirectionName(int direction) { return direction == 2 ? "Z" : direction == 3 ? "RY" : "X"; }
@@ -69,8 +136,6 @@ constexpr Exact Shrink = 0.5L;
 constexpr int MostSteps = 10;
 // Below this the solution is as good as its double values can hold.
 constexpr Exact Finished = 0x1p-53L;
-// Corrections no larger than this are of the values' own last digits.
-constexpr Exact ValueLevel = 1e-12L;
 // A solution of no more error than this is of use (past it the analysis
 // refuses it).
 constexpr Exact LostPivotUseful = 1e-2L;
@@ -214,87 +279,14 @@ std::vector<Exact> KrylovCorrection(const std::vector<Exact>& r, const ApplyK& a
     return delta;
 }
 
-inline Exact Inner(const std::vector<Exact>& a, const std::vector<Exact>& b)
+// K·v of the exact model, from its deformations at v (the prescribed
+// displacements, loads and fixed-end forces left out).
+inline std::vector<Exact> StiffnessOf(const PlaneModel<Exact>& model, const ExactColumns& columns,
+                                      const ExactResidual& residual, const Twofold& v)
 {
-    Exact sum = 0;
-    for (std::size_t k = 0; k < a.size(); ++k) sum += a[k] * b[k];
-    return sum;
-}
-
-// The solution x of K·x = b by conjugate gradients preconditioned by the
-// factors (applyM: M⁻¹ of a vector), K applied to a vector held in two long
-// doubles by applyK. Factors that hold a few soft motions far too stiff leave
-// M⁻¹K the identity but for those few, which a handful of steps find. The
-// steps end where what the factors see of the residual has fallen to
-// KrylovReach of what they saw of b (squared: it is a product of the two) or
-// to what they see of `level` (what rounding leaves in forming a residual),
-// where the residual carried from step to step is lost in rounding, where K
-// is not positive along a step, or after sixty steps. What the factors see of
-// a residual is least along the motions they hold too stiff: one at the
-// rounding level may still move such a motion far. So where the steps reach
-// their end, two more are looked at: one that goes more than a thousand
-// times as far as the factors would have gone is along such a motion, and
-// the looking starts afresh (at most ten steps); steps that run away on
-// rounding (what the factors see of the residual grows past what they saw
-// of b) found nothing, and x is taken back to where the end was reached. At
-// the end the residual of x is formed again and its correction through the
-// factors added.
-template <typename ApplyK, typename ApplyM>
-std::vector<Exact> SoftSolve(const std::vector<Exact>& b, const std::vector<Exact>& level, const ApplyK& applyK,
-                             const ApplyM& applyM)
-{
-    constexpr int MostProducts = 60, Looks = 2, MostLooked = 10;
-    constexpr Exact Hidden = 1e3L;
-    const std::size_t n = b.size();
-    const std::vector<Exact> zero(n, Exact(0));
-    Twofold x{zero, zero}, atEnd{zero, zero};
-    std::vector<Exact> rest = b, z = applyM(rest), p = z, step(n);
-    Exact seen = Inner(rest, z);
-    const Exact first = seen;
-    const Exact end = std::max(KrylovReach * KrylovReach * first, std::fabs(Inner(level, applyM(level))));
-    // Nothing to solve, or factors that see less than nothing of b, which no
-    // step through them solves.
-    if (!(first > 0)) return z;
-    int looks = 0, looked = 0;
-    for (int products = 1; products <= MostProducts; ++products) {
-        const std::vector<Exact> q = applyK(Twofold{p, zero});
-        const Exact curvature = Inner(p, q);
-        if (!(curvature > 0)) break;
-        const Exact a = seen / curvature;
-        if (looks > 0) {
-            if (a > Hidden) looks = Looks + 1;
-            ++looked;
-        }
-        for (std::size_t k = 0; k < n; ++k) {
-            step[k] = a * p[k];
-            rest[k] -= a * q[k];
-        }
-        x = Plus(x, step);
-        z = applyM(rest);
-        const Exact now = Inner(rest, z);
-        if (looks > 0 && !(now <= first)) {
-            // The steps past the end run away on rounding: they found no motion.
-            x = atEnd;
-            break;
-        }
-        // The residual carried from step to step lost in rounding.
-        if (!(now > 0)) break;
-        if (looks > 0) {
-            if (--looks == 0 || looked >= MostLooked) break;
-        } else if (now <= end) {
-            looks = Looks;
-            atEnd = x;
-        }
-        for (std::size_t k = 0; k < n; ++k) p[k] = z[k] + (now / seen) * p[k];
-        seen = now;
-    }
-    // The residual formed again, and its correction through the factors added.
-    const std::vector<Exact> kx = applyK(x);
-    for (std::size_t k = 0; k < n; ++k) rest[k] = b[k] - kx[k];
-    x = Plus(x, applyM(rest));
-    std::vector<Exact> solved(n);
-    for (std::size_t k = 0; k < n; ++k) solved[k] = x.hi[k] + x.lo[k];
-    return solved;
+    std::vector<Exact> f = residual.Form(TwinDisplacements(model, columns, v, false), nullptr, false);
+    for (Exact& x : f) x = -x;
+    return f;
 }
 
 // The refinement's solution q of the exact model, its node displacements
@@ -302,10 +294,12 @@ std::vector<Exact> SoftSolve(const std::vector<Exact>& b, const std::vector<Exac
 class Refinement {
 public:
     Refinement(const ExactDeck& exact, const PlaneModel<Exact>& model, const ExactColumns& columns,
-               const ExactResidual& residual, const SkylineMatrix& factors, const std::vector<double>& solved)
+               const ExactResidual& residual, const SkylineMatrix& factors, const std::vector<double>& solved,
+               Exact longest)
         : q{std::vector<Exact>(solved.begin(), solved.end()), std::vector<Exact>(solved.size(), Exact(0))},
           at(TwinDisplacements(model, columns, q)),
           before(Rounded(at)),
+          longest(longest),
           m_exact(exact),
           m_model(model),
           m_columns(columns),
@@ -326,31 +320,13 @@ public:
     {
         return Stiffness(Twofold{v, std::vector<Exact>(v.size(), Exact(0))});
     }
-    std::vector<Exact> Stiffness(const Twofold& v) const
+    std::vector<Exact> Stiffness(const Twofold& v) const { return StiffnessOf(m_model, m_columns, m_residual, v); }
+    // What the soft-motion check of the solution `solution` (q, or the one
+    // the results are made of) works on: its residual, and what rounding
+    // leaves in forming it (its floor).
+    void SoftMotionResidual(const Twofold& solution, std::vector<Exact>& r, std::vector<Exact>& floor) const
     {
-        std::vector<Exact> f = m_residual.Form(TwinDisplacements(m_model, m_columns, v, false), nullptr, false);
-        for (Exact& x : f) x = -x;
-        return f;
-    }
-    // What the factors at hand may have missed of the error of the solution
-    // `solution` (q, or the one the results are made of): where they hold a
-    // soft motion of the structure far too stiff (a member far stiffer than
-    // the rest turned as a whole), no correction through them shows it. The
-    // correction of its residual is solved through a Krylov space of the
-    // model's own stiffness (SoftSolve), which finds such motions; twice its
-    // measure is the error they may hide.
-    Measured SoftMotionReach(const Twofold& solution) const
-    {
-        std::vector<Exact> floor;
-        const std::vector<Exact> r = m_residual.Form(TwinDisplacements(m_model, m_columns, solution), &floor);
-        std::vector<Exact> level(r.size());
-        for (std::size_t k = 0; k < r.size(); ++k) level[k] = floor[k] + 0x1p-64L * std::fabs(r[k]);
-        const std::vector<Exact> correction = SoftSolve(
-            r, level, [this](const Twofold& v) { return Stiffness(v); },
-            [this](const std::vector<Exact>& x) { return FactorSolve(x); });
-        Measured reach = Measure(correction);
-        reach.relative *= 2;
-        return reach;
+        r = m_residual.Form(TwinDisplacements(m_model, m_columns, solution), &floor);
     }
     // The correction at q.
     std::vector<Exact> Correction() const { return Solve(m_residual.Form(at)); }
@@ -361,7 +337,7 @@ public:
         std::vector<Vec3T<Exact>> now = before;
         for (std::size_t n = 0; n < now.size(); ++n)
             for (int i = 0; i < 3; ++i) now[n][i] += moved[n][i];
-        return MeasureOf(moved, now, m_exact.ownNodes);
+        return MeasureOf(moved, now, m_exact.ownNodes, longest);
     }
     // The displacements that rounding in the members' deformations makes
     // in the residual (pushing the way the structure moves, or all of one
@@ -412,6 +388,7 @@ public:
     Twofold q;
     NodeTwins at;                      // the node displacements of q
     std::vector<Vec3T<Exact>> before;  // the same, rounded
+    const Exact longest;               // the structure's longest member (LongestMember)
     const SystemT<Exact>* extended = nullptr;  // the long double factors, once taken
     bool krylov = false;  // the corrections are solved by KrylovCorrection
 

@@ -6,10 +6,13 @@
 #include <limits>
 #include <functional>
 #include <optional>
+#include <exception>
+#include <type_traits>
 #include <stdexcept>
 #include <utility>
 
 #include "platform/double_double.h"
+#include "platform/krylov_solve.h"
 #include "platform/node_order.h"
 #include "platform/numtext.h"
 #include "solver/beam_element.h"
@@ -251,7 +254,8 @@ public:
           exactModel(BuildModel(exact, decisions, false)),
           columns(exactModel, num),
           residual(exact, exactModel, num, columns),
-          spread(residual.StiffnessRatio())
+          spread(residual.StiffnessRatio()),
+          longest(LongestMember(exact, exactModel.isLink))
     {
     }
     PlaneStructure(const PlaneStructure&) = delete;
@@ -288,6 +292,7 @@ public:
     const ExactColumns columns;
     ExactResidual residual;
     const Exact spread;  // of the pieces' stiffnesses (ExactResidual::StiffnessRatio)
+    const Exact longest;  // the structure's longest member (LongestMember)
 
 private:
     static std::optional<LostStiffnessNode> FactoriseOrLose(SkylineMatrix& K, const PlaneModel<double>& m,
@@ -304,6 +309,30 @@ private:
     std::optional<std::optional<SystemT<Exact>>> m_extended;
 };
 
+// How many bytes the vectors of the cases' soft-motion checks taking their
+// steps side by side hold at most (and so how many cases are solved before
+// their checks): each pass through the factors serves them all.
+constexpr std::size_t kSideBySide = std::size_t{8} << 20;
+
+// What a case's solution comes to before the check of its soft motions:
+// its results (their accuracy not yet stated) or the failure they met, the
+// error stated so far and where it is, and what the check works on where
+// the pieces' stiffnesses are far apart: the residual of the solution
+// checked and what rounding leaves in forming it (its floor), the factors
+// its corrections were solved with (the long double ones, else the double
+// ones), and the displacements a correction is measured against.
+struct CaseOutcome {
+    PlaneResults results;
+    std::exception_ptr failure;
+    Exact error = 0;
+    Measured where;
+    bool refined = false;  // refined past its first correction (not kept as it was solved)
+    bool checked = false;
+    std::vector<Exact> residual, floor;
+    const SystemT<Exact>* extended = nullptr;
+    std::vector<Vec3T<Exact>> before;
+};
+
 // The solution of the case a deck holds, measured and refined: the first
 // solve with the double factors, then the corrections the residual of the
 // exact model asks for, and the bound of the error that is stated.
@@ -314,16 +343,32 @@ public:
     {
     }
 
-    PlaneResults Solve()
+    CaseOutcome Solve()
     {
+        CaseOutcome outcome;
         if (FirstCorrectionBounds()) {
-            if (m_start) BoundSoftMotions(*m_start, m_firstBound, m_firstMeasure);
-            return Results(m_deck, m_structure.model, m_u, m_firstBound, m_firstMeasure);
+            outcome.error = m_firstBound;
+            outcome.where = m_firstMeasure;
+            if (m_start) PrepareCheck(*m_start, outcome);
+            try {
+                outcome.results = Results(m_deck, m_structure.model, m_u);
+            } catch (...) {
+                outcome.failure = std::current_exception();
+            }
+            return outcome;
         }
         Refine();
         if (m_refinement.krylov) BoundKrylovError();
-        BoundSoftMotions(m_refinement.q, m_statedError, m_stated);
-        return RefinedResults();
+        outcome.error = m_statedError;
+        outcome.where = m_stated;
+        outcome.refined = true;
+        PrepareCheck(m_refinement.q, outcome);
+        try {
+            outcome.results = RefinedResults();
+        } catch (...) {
+            outcome.failure = std::current_exception();
+        }
+        return outcome;
     }
 
 private:
@@ -338,7 +383,7 @@ private:
           m_structure(structure),
           m_u(Displacements(structure.model, structure.num, solved)),
           m_refinement(structure.exact, structure.exactModel, structure.columns, structure.residual, structure.system.K,
-                       solved)
+                       solved, structure.longest)
     {
         if (structure.lost) {
             m_refinement.extended = structure.Extended();
@@ -350,18 +395,17 @@ private:
         m_last = FirstMeasure();
     }
 
-    // Where the pieces' stiffnesses are far apart, the error the factors may
-    // have missed of the solution given (Refinement::SoftMotionReach) is
-    // stated where it is the larger. A solution already of no use is left as
-    // it is.
-    void BoundSoftMotions(const Twofold& solution, Exact& error, Measured& where) const
+    // Where the pieces' stiffnesses are far apart, the solution given is
+    // checked for what the factors may have missed of its error
+    // (CheckSoftMotions): what the check works on. A solution already of no
+    // use is left as it is.
+    void PrepareCheck(const Twofold& solution, CaseOutcome& outcome) const
     {
-        if (!(m_structure.spread > SpreadChecked) || !(error <= LostPivotUseful)) return;
-        const Measured reach = m_refinement.SoftMotionReach(solution);
-        if (!(reach.relative <= error)) {
-            error = reach.relative;
-            where = reach;
-        }
+        if (!(m_structure.spread > SpreadChecked) || !(outcome.error <= LostPivotUseful)) return;
+        outcome.checked = true;
+        m_refinement.SoftMotionResidual(solution, outcome.residual, outcome.floor);
+        outcome.extended = m_refinement.extended;
+        outcome.before = m_refinement.before;
     }
 
     // The solution with the double factors (zero where they lost a pivot).
@@ -373,11 +417,10 @@ private:
                                             structure.model, num);
     }
 
-    // The results at the displacements u of the model of the deck, with the
-    // error stated and where it is.
+    // The results at the displacements u of the model of the deck (their
+    // accuracy stated once the soft motions are checked).
     template <typename T>
-    PlaneResults Results(const DeckT<T>& values, const PlaneModel<T>& model, const std::vector<Vec3T<T>>& u,
-                         Exact error, const Measured& where) const
+    PlaneResults Results(const DeckT<T>& values, const PlaneModel<T>& model, const std::vector<Vec3T<T>>& u) const
     {
         // The results are made last, in the room the refinement's tables leave.
         PlaneResults results;
@@ -385,7 +428,6 @@ private:
         results.beamForces.resize(m_deck.beams.size());
         results.boundaryForces.resize(m_deck.boundaries.size());
         FillResults(values, model, u, results);
-        results.accuracy = {static_cast<double>(std::max(error, ValuesCarry)), where.node, where.direction};
         return results;
     }
 
@@ -422,8 +464,16 @@ private:
     {
         m_step = Correction();
         m_last = Measure(m_step);
-        m_previous.relative = None;
+        ForgetPrevious();
         m_converging = 0;
+    }
+
+    // No correction before the next one counts (new factors, or a Krylov
+    // space, start afresh).
+    void ForgetPrevious()
+    {
+        m_previous.relative = None;
+        m_previous.ofLastDigits = m_previous.nothingTurns = false;
     }
 
     // The first correction, measured against the solution as the deck's
@@ -438,7 +488,7 @@ private:
                 change[n][i] = now[n][i] - m_u[n][i];
             }
         }
-        return MeasureOf(change, now, m_structure.exact.ownNodes);
+        return MeasureOf(change, now, m_structure.exact.ownNodes, m_refinement.longest);
     }
 
     // Whether the first correction, small enough to keep the solution as it
@@ -514,7 +564,7 @@ private:
             m_step = Correction();
             m_last = Measure(m_step);
             if (!extended) return Turn::On;
-            m_previous.relative = None;
+            ForgetPrevious();
             m_converging = 0;
             return Turn::Afresh;
         }
@@ -572,10 +622,13 @@ private:
     // them what remains is the sum of the corrections to come (without bound
     // when they do not shrink). Corrections that stand still, each the size
     // and direction of the one before, are not noise: factors that miss a
-    // motion take the same small part of it every time.
+    // motion take the same small part of it every time; but where nothing
+    // turns beyond rounding, corrections of the turns within the
+    // translations' last digits are the rounding of the translations' own
+    // terms, the same at every turn.
     Turn WhenNotShrinking(Exact rate)
     {
-        bool atNoise = m_previous.relative <= ValueLevel && !StandsStill(rate);
+        bool atNoise = m_previous.ofLastDigits && (m_previous.nothingTurns || !StandsStill(rate));
         if (!atNoise && std::isfinite(m_last.relative)) atNoise = m_structure.residual.WithinFloor(m_refinement.at);
         if (!m_triedExtended) {
             // Even noise, as the double factors see it, may hide an error
@@ -626,12 +679,10 @@ private:
         m_statedError = std::max(m_statedError, KrylovUnseen(m_krylovSizes));
     }
 
-    // The results at the refined values. Started from the long double factors
-    // where the double ones lost a pivot, a solution stands only where it is
-    // of use; else that lost pivot is what is reported.
+    // The results at the refined values (the solution of a lost pivot judged
+    // once its soft motions are checked: FinishCase).
     PlaneResults RefinedResults() const
     {
-        if (m_structure.lost && !(m_statedError <= LostPivotUseful)) throw *m_structure.lost;
         const std::vector<Vec3T<Exact>>& refined = m_refinement.before;
         for (const Vec3T<Exact>& v : refined) {
             for (const Exact x : v) {
@@ -639,7 +690,7 @@ private:
                     throw LostStiffnessNode(m_stated.node, DirectionName(m_stated.direction));
             }
         }
-        return Results(m_structure.exact, m_structure.exactModel, refined, m_statedError, m_stated);
+        return Results(m_structure.exact, m_structure.exactModel, refined);
     }
 
     const Deck& m_deck;
@@ -660,10 +711,165 @@ private:
     Measured m_stated;
 };
 
-// The solution of the case the deck holds, measured and refined.
-PlaneResults SolveCase(const Deck& deck, PlaneStructure& structure)
+// M⁻¹ of several vectors through the factors a check's corrections are
+// solved with: the long double ones where given, else the double ones.
+KrylovSolve::ApplyM FactorSolves(const PlaneStructure& structure, const SystemT<Exact>* extended)
 {
-    return CaseSolution(deck, structure).Solve();
+    return [&structure, extended](const std::vector<const LongValues*>& in, const std::vector<LongValues*>& out) {
+        const std::size_t count = in.size();
+        if (extended != nullptr) {
+            std::vector<long double*> x(count);
+            for (std::size_t k = 0; k < count; ++k) {
+                if (out[k] != in[k]) *out[k] = *in[k];
+                x[k] = out[k]->data();
+            }
+            extended->K.SolveSeveral(x.data(), static_cast<int>(count));
+            return;
+        }
+        std::vector<std::vector<double>> values(count);
+        std::vector<double*> x(count);
+        for (std::size_t k = 0; k < count; ++k) {
+            values[k].assign(in[k]->begin(), in[k]->end());
+            x[k] = values[k].data();
+        }
+        structure.system.K.SolveSeveral(x.data(), static_cast<int>(count), true);
+        for (std::size_t k = 0; k < count; ++k) out[k]->assign(values[k].begin(), values[k].end());
+    };
+}
+
+// The check of the cases' soft motions (those whose pieces' stiffnesses are
+// far apart): where the factors that refined a case's solution hold a soft
+// motion of the structure far too stiff (a member far stiffer than the rest
+// turned as a whole), no correction through them shows it, and the solution
+// may be off by the whole of that motion. The correction of each case's
+// residual is solved through a Krylov space of the model's own stiffness
+// (K·v from the pieces' deformations, v in two long doubles) preconditioned
+// by its factors, the cases that share their factors side by side; twice its
+// measure is the error such a motion may hide, stated where it is the larger.
+// The steps go no further than what rounding leaves in the residual: its
+// floor, and its rounding in being handed to the factors (to Doubles for the
+// double ones). Where the steps through a case's factors stop short of their
+// end (the factors see less than nothing of the residual, say), the case's
+// check is taken again through the other factors, double or long double,
+// where they are of use; where those stop short too, the correction bounds
+// nothing: the error is stated as unbounded.
+void CheckSoftMotions(PlaneStructure& structure, std::vector<CaseOutcome>& outcomes)
+{
+    const KrylovSolve::ApplyK stiffness = [&structure](const TwofoldValues& v, LongValues& out) {
+        out = StiffnessOf(structure.exactModel, structure.columns, structure.residual, v);
+    };
+    // The cases whose check the factors `extended` (null: the double ones) take.
+    const auto check = [&](const SystemT<Exact>* extended, const std::vector<CaseOutcome*>& cases,
+                           std::vector<CaseOutcome*>* shortOf) {
+        const Exact handed = extended != nullptr ? 0x1p-64L : 0x1p-53L;
+        KrylovSolve steps(stiffness, FactorSolves(structure, extended), kSideBySide);
+        steps.Run(
+            cases.size(),
+            [&](std::size_t k, LongValues& b, LongValues* level) {
+                const CaseOutcome& o = *cases[k];
+                b = o.residual;
+                if (level == nullptr) return;
+                level->resize(b.size());
+                for (std::size_t i = 0; i < b.size(); ++i) (*level)[i] = o.floor[i] + handed * std::fabs(b[i]);
+            },
+            [&](std::size_t k, const KrylovSolve::Outcome& outcome) {
+                CaseOutcome& o = *cases[k];
+                if (!outcome.reached && shortOf != nullptr) {
+                    shortOf->push_back(&o);
+                    return;
+                }
+                const std::vector<Vec3T<Exact>> moved = Moved(structure.columns, outcome.solution);
+                std::vector<Vec3T<Exact>> now = o.before;
+                for (std::size_t n = 0; n < now.size(); ++n)
+                    for (int i = 0; i < 3; ++i) now[n][i] += moved[n][i];
+                Measured reach = MeasureOf(moved, now, structure.exact.ownNodes, structure.longest);
+                reach.relative = outcome.reached ? 2 * reach.relative : std::numeric_limits<Exact>::infinity();
+                if (!(reach.relative <= o.error)) {
+                    o.error = reach.relative;
+                    o.where = reach;
+                }
+                std::vector<Vec3T<Exact>>().swap(o.before);
+                std::vector<Exact>().swap(o.residual);
+                std::vector<Exact>().swap(o.floor);
+            });
+    };
+    std::vector<const SystemT<Exact>*> factors;
+    for (const CaseOutcome& o : outcomes) {
+        if (o.checked && std::find(factors.begin(), factors.end(), o.extended) == factors.end()) {
+            factors.push_back(o.extended);
+        }
+    }
+    for (const SystemT<Exact>* extended : factors) {
+        std::vector<CaseOutcome*> cases, shortOf;
+        for (CaseOutcome& o : outcomes) {
+            if (o.checked && o.extended == extended) cases.push_back(&o);
+        }
+        check(extended, cases, &shortOf);
+        if (shortOf.empty()) continue;
+        // The other factors: the long double ones (made now where they were
+        // not yet, and of use where the arithmetic holds in them), or the
+        // double ones (where they lost no pivot). Where there are none, the
+        // steps are taken again as they were, to state what they reach.
+        const SystemT<Exact>* other = extended == nullptr ? structure.Extended() : nullptr;
+        const bool another = extended == nullptr ? other != nullptr : !structure.lost;
+        check(another ? other : extended, shortOf, nullptr);
+    }
+}
+
+// The case's results with the error stated; a solution of a pivot the double
+// factors lost, started from the long double ones, stands only where it is
+// of use, else that lost pivot is what is reported.
+PlaneResults FinishCase(const PlaneStructure& structure, CaseOutcome& outcome)
+{
+    if (outcome.refined && structure.lost && !(outcome.error <= LostPivotUseful)) throw *structure.lost;
+    if (outcome.failure) std::rethrow_exception(outcome.failure);
+    outcome.results.accuracy = {static_cast<double>(std::max(outcome.error, ValuesCarry)), outcome.where.node,
+                                outcome.where.direction};
+    return std::move(outcome.results);
+}
+
+// The cases of a deck (`cases` of them, swapCase(c) putting case c ≥ 2 in
+// the first's place and back), a few at a time: each solved and refined with
+// its loads in place, then their soft motions checked side by side, then
+// their results taken in turn. A case that cannot be solved ends the cases
+// after those before it are taken, as it would have alone.
+void SolveCases(const Deck& deck, int cases, const std::function<void(int c)>& swapCase, PlaneStructure& structure,
+                const std::function<void(int, const PlaneResults&)>& take)
+{
+    const std::size_t perColumn =
+        KrylovSolve::BytesPerColumn(static_cast<std::size_t>(std::max(structure.num.unknowns, 1)));
+    const int group = static_cast<int>(std::max<std::size_t>(1, kSideBySide / perColumn));
+    int inPlace = 1;  // the case whose exact values the structure holds (0: none whole)
+    for (int first = 1; first <= cases; first += group) {
+        const int last = std::min(cases, first + group - 1);
+        std::vector<CaseOutcome> outcomes;
+        std::exception_ptr failure;
+        for (int c = first; c <= last && !failure; ++c) {
+            try {
+                if (c != 1) swapCase(c);
+                try {
+                    if (c != inPlace) {
+                        inPlace = 0;
+                        structure.SetCase(deck, CaseExactFields(deck, c));
+                        inPlace = c;
+                    }
+                    outcomes.push_back(CaseSolution(deck, structure).Solve());
+                } catch (...) {
+                    if (c != 1) swapCase(c);
+                    throw;
+                }
+                if (c != 1) swapCase(c);
+            } catch (...) {
+                failure = std::current_exception();
+            }
+        }
+        CheckSoftMotions(structure, outcomes);
+        for (std::size_t k = 0; k < outcomes.size(); ++k) {
+            take(first + static_cast<int>(k), FinishCase(structure, outcomes[k]));
+            outcomes[k] = CaseOutcome{};
+        }
+        if (failure) std::rethrow_exception(failure);
+    }
 }
 
 }  // namespace
@@ -673,24 +879,17 @@ PlaneResults SolveCase(const Deck& deck, PlaneStructure& structure)
 void SolvePlaneCases(Deck& deck, const std::function<void(int loadCase, const PlaneResults& results)>& take)
 {
     plane::PlaneStructure structure(deck);
-    take(1, plane::SolveCase(deck, structure));
-    for (int c = 2; c <= deck.Cases(); ++c) {
-        SwapDeckCase(deck, c);
-        try {
-            structure.SetCase(deck, CaseExactFields(deck, c));
-            take(c, plane::SolveCase(deck, structure));
-        } catch (...) {
-            SwapDeckCase(deck, c);
-            throw;
-        }
-        SwapDeckCase(deck, c);
-    }
+    plane::SolveCases(
+        deck, deck.Cases(), [&deck](int c) { SwapDeckCase(deck, c); }, structure, take);
 }
 
 PlaneResults SolvePlane(const Deck& deck)
 {
     plane::PlaneStructure structure(deck);
-    return plane::SolveCase(deck, structure);
+    PlaneResults results;
+    plane::SolveCases(
+        deck, 1, [](int) {}, structure, [&results](int, const PlaneResults& r) { results = r; });
+    return results;
 }
 
 }  // namespace korvel::solver

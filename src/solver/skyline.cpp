@@ -377,6 +377,97 @@ std::vector<double> SkylineMatrix::Solve(const std::vector<double>& rhs, bool co
     return x;
 }
 
+namespace {
+
+// The forward and back sweeps of a profile's L·D·Lᵀ over K right-hand sides
+// side by side (x[c] the values of side c), each value's arithmetic in the
+// order of a sweep over one right-hand side: x_j less Σ l_ij x_i, the sum
+// from 0 in increasing i; x_j over its pivot (or, where `leftOut` takes
+// unknown j, what it sets); then x_i less l_ij x_j column by column from the
+// last, a right-hand side whose x_j is 0 passed over. Each column of the
+// factors is read once for all of them.
+template <typename Real, int K, class Column, class Pivot, class LeftOut>
+void SweepProfile(int n, const Column& column, const Pivot& pivot, const LeftOut& leftOut, Real* const* x)
+{
+    for (int j = 0; j < n; ++j) {
+        const auto [first, col] = column(j);
+        Real sum[K];
+#pragma GCC unroll 4
+        for (int c = 0; c < K; ++c) sum[c] = 0;
+        for (int i = first; i < j; ++i) {
+            const Real l = col[i - first];
+#pragma GCC unroll 4
+            for (int c = 0; c < K; ++c) sum[c] += l * x[c][i];
+        }
+#pragma GCC unroll 4
+        for (int c = 0; c < K; ++c) x[c][j] -= sum[c];
+    }
+    for (int j = 0; j < n; ++j) {
+        if (leftOut(j, x, K)) continue;
+        const Real d = pivot(j);
+#pragma GCC unroll 4
+        for (int c = 0; c < K; ++c) x[c][j] /= d;
+    }
+    for (int j = n - 1; j >= 0; --j) {
+        const auto [first, col] = column(j);
+        Real v[K];
+        bool all = true;
+#pragma GCC unroll 4
+        for (int c = 0; c < K; ++c) {
+            v[c] = x[c][j];
+            all = all && v[c] != 0;
+        }
+        if (all) {
+            for (int i = first; i < j; ++i) {
+                const Real l = col[i - first];
+#pragma GCC unroll 4
+                for (int c = 0; c < K; ++c) x[c][i] -= l * v[c];
+            }
+            continue;
+        }
+        for (int c = 0; c < K; ++c) {
+            if (v[c] == 0) continue;
+            Real* const xc = x[c];
+            for (int i = first; i < j; ++i) xc[i] -= col[i - first] * v[c];
+        }
+    }
+}
+
+// SweepProfile over `count` right-hand sides, four at a time.
+template <typename Real, class Column, class Pivot, class LeftOut>
+void SweepProfileSeveral(int n, const Column& column, const Pivot& pivot, const LeftOut& leftOut, Real* const* x,
+                         int count)
+{
+    int c = 0;
+    for (; c + 4 <= count; c += 4) SweepProfile<Real, 4>(n, column, pivot, leftOut, x + c);
+    switch (count - c) {
+    case 3: SweepProfile<Real, 3>(n, column, pivot, leftOut, x + c); break;
+    case 2: SweepProfile<Real, 2>(n, column, pivot, leftOut, x + c); break;
+    case 1: SweepProfile<Real, 1>(n, column, pivot, leftOut, x + c); break;
+    default: break;
+    }
+}
+
+}  // namespace
+
+void SkylineMatrix::SolveSeveral(double* const* x, int count, bool correction) const
+{
+    if (!m_factorised) throw std::logic_error("skyline: solve before factorise");
+    const double* const values = m_values.data();
+    SweepProfileSeveral<double>(
+        Size(), [&](int j) { return std::pair<int, const double*>{m_firstRow[j], values + m_start[j]}; },
+        [&](int j) { return values[m_start[j + 1] - 1]; },
+        [&](int j, double* const* at, int k) {
+            if (!m_zeroPivot[j]) return false;
+            for (int c = 0; c < k; ++c) {
+                if (at[c][j] != 0.0 && !correction) throw UnstableError(j);
+                at[c][j] = 0.0;
+            }
+            return true;
+        },
+        x, count);
+}
+
 template <class R>
 void SkylineMatrix::Sweeps::SolveBody(const SkylineMatrix& m, double* x, bool correction)
 {
@@ -569,6 +660,20 @@ std::vector<long double> ExtendedSkyline::Solve(const std::vector<long double>& 
         for (int i = hj; i < j; ++i) x[i] -= colJ[i - hj] * xj;
     }
     return x;
+}
+
+void ExtendedSkyline::SolveSeveral(long double* const* x, int count) const
+{
+    if (!m_factorised) throw std::logic_error("skyline: solve before factorise");
+    SweepProfileSeveral<long double>(
+        Size(), [&](int j) { return std::pair<int, const long double*>{m_profile.First(j), m_profile.Column(j)}; },
+        [&](int j) { return m_profile.Diagonal(j); },
+        [&](int j, long double* const* at, int k) {
+            if (!m_zeroPivot[j]) return false;
+            for (int c = 0; c < k; ++c) at[c][j] = 0.0L;
+            return true;
+        },
+        x, count);
 }
 
 }  // namespace korvel::solver

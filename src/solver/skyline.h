@@ -69,6 +69,11 @@ public:
     // right-hand side is a residual, whose part on such an unknown is only
     // rounding).
     std::vector<double> Solve(const std::vector<double>& rhs, bool correction = false) const;
+    // Solves `count` right-hand sides side by side, x[k] the values of
+    // right-hand side k (Size() of them), which take its solution: each
+    // comes out as Solve gives it alone, to the bit, the factors read once
+    // for a few of them.
+    void SolveSeveral(double* const* x, int count, bool correction = false) const;
 
     // How far the factorisation turned the matrix's own scale into small
     // pivots: the worst over the pivots p_j of (|a_jj| + Σ_i l_ij²·|a_ii|)/|p_j|
@@ -112,6 +117,8 @@ public:
     void Factorise();
     // The correction for a residual: an unknown left out gets 0.
     std::vector<long double> Solve(const std::vector<long double>& rhs) const;
+    // The same for `count` residuals side by side, as SkylineMatrix::SolveSeveral.
+    void SolveSeveral(long double* const* x, int count) const;
     // As SkylineMatrix::WorstPivotRatio.
     long double WorstPivotRatio() const { return m_worstRatio; }
 

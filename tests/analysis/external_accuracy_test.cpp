@@ -471,18 +471,21 @@ TEST_F(ExternalAccuracy, TheStatedErrorCoversASettlementOfSeventeenDigits)
 
 // An error past a warning's worth is the external solver's own, stated where
 // it measured it, in the message and at the head of the listing; it is never
-// less than the true error, nor more than ten times it: a portal on a roller
-// at 0° whose members' E·I span 1e-5 to 1e9 (t/cm², cm⁴), the column on the
-// roller of I 5.7e-12 cm⁴ and E 2.1e16 t/cm², whose corrections, even
-// through a Krylov space, shrink too slowly to go on. (Its built-in twin, the
-// roller written as 0,1,0, is refused.) A member 10¹² times stiffer than its
+// less than the true error, nor more than ten times it: two bays on a roller
+// at 0° under a column of E·A 8.6e17 t held at its head by a beam of I
+// 2.2e-8 cm⁴, whose turn the external solver's factors hold about 1e10 times
+// too stiff, and which only the check through a Krylov space of the model's
+// own stiffness shows (3.4e-6 off). A member 10¹² times stiffer than its
 // neighbours costs no warning where the solution is accurate.
 TEST_F(ExternalAccuracy, TheWarningOfAnExternalResultIsItsOwn)
 {
     const ExactModel frame = OwnSectionFrame(
-        {{1, "0", "0", 1, 1, 1}, {2, "5.2", "0", 4, 4, 0, "0"}, {3, "0", "3.5", 0, 0, 0}, {4, "5.7", "3.5", 0, 0, 0}},
-        {{1, 3}, {2, 4}, {3, 4}}, {{"19", "6.9e-9", "2.1e2"}, {"140", "5.7e-12", "2.1e16"}, {"210", "7.9e-7", "2.1e13"}},
-        {{1, 3, "1.6", "0.9", "-0.2"}, {1, 4, "-1", "-0.4", "-0.1"}, {1, 3, "-1.9", "-1.1", "-1"}});
+        {{1, "0.7", "0", 4, 4, 0, "0"}, {2, "5.6", "0", 1, 1, 1}, {3, "10.6", "0", 1, 1, 1},
+         {4, "0.2", "3.5", 0, 0, 0}, {5, "5.2", "3.5", 0, 0, 0}, {6, "10.8", "3.5", 0, 0, 0}},
+        {{1, 4}, {2, 5}, {3, 6}, {4, 5}, {5, 6}},
+        {{"4.1e3", "7.9e-8", "2.1e14"}, {"2.7e3", "4.2e3", "2.1e16"}, {"9.4e4", "3.8", "2.1e4"},
+         {"3.4e4", "2.2e-8", "2.1e2"}, {"71", "2.6e-7", "2.1e16"}},
+        {{1, 6, "-1.7", "1.5", "-0.8"}, {1, 5, "-0.9", "0.2", "0.7"}, {1, 5, "-0.5", "1.2", "-0.3"}});
     ASSERT_EQ(-1, Analyse(frame)) << Messages();
     ASSERT_EQ(1u, ui.messages.size()) << Messages();
     EXPECT_EQ(0u, ui.messages[0].text.rfind("精度低下", 0)) << Messages();

@@ -609,6 +609,39 @@ TEST_F(ExternalRandomFrames, AStiffColumnTurnedAsAWholeIsNotSilent)
     }
 }
 
+// Frames whose check through a Krylov space of the model's own stiffness
+// stops short of its end: on the external path one bay of three storeys on
+// a roller at 0° (members of E 2.1e3 to 2.1e15 t/cm² and I 1.9e-12 to 980
+// cm⁴), whose steps through the long double factors lose the residual in
+// rounding far above their end after a step that showed the factors holding
+// a motion stiffer than K does, and through the double ones lose it too; on
+// the built-in path the twin of a four-storey frame whose members'
+// stiffnesses are more than 1e19 apart, whose factors see less than nothing
+// of its residual. What the steps reach bounds nothing: each path states the
+// error as unbounded and refuses. (The external solver stated twice what its
+// steps had reached, 7.3e-7.)
+TEST_F(ExternalRandomFrames, WhereTheChecksStepsStopShortBothSolversRefuse)
+{
+    const Draw external = DrawnFrame(7710002ull, 201);
+    const Draw wide = DrawnWideFrame(31415926001ull, 504);
+    ASSERT_TRUE(wide.twin.has_value());
+    const struct {
+        const char* path;
+        const ExactModel& frame;
+        const ExactModel& exact;
+        bool builtIn;
+    } frames[] = {{"the external solver", external.frame, external.frame, false},
+                  {"the built-in solver", *wide.twin, wide.frame, true}};
+    for (const auto& f : frames) {
+        SCOPED_TRACE(f.path);
+        const Outcome out = Analyse(f.frame, f.exact.Precise()[0], f.builtIn);
+        EXPECT_EQ(0, out.result);
+        EXPECT_EQ(0u, out.messages.rfind("精度不足", 0)) << out.messages;
+        EXPECT_NE(std::string::npos, out.messages.find("剛性が丸め誤差に埋もれています")) << out.messages;
+        EXPECT_TRUE(std::isinf(out.stated)) << out.stated;
+    }
+}
+
 // Settled frames whose other load cases the built-in run solves: the run
 // recorded the error of its external cases alone (1e-13, and 7.4e-12 where
 // the built-in cases had been warned of at 5.1e-5), while the built-in cases

@@ -7,6 +7,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -261,6 +262,64 @@ TEST(Skyline, FactorsAndSolutionsEqualTheTextbookEliminationBitForBit)
                 for (int i = 0; i < n; ++i) {
                     ASSERT_EQ(std::bit_cast<std::uint64_t>(expected[i]), std::bit_cast<std::uint64_t>(x[i]))
                         << "n " << n << " trial " << trial << " unknown " << i;
+                }
+            }
+        }
+    });
+}
+
+// Several right-hand sides solved side by side come out as each solved alone,
+// to the bit (zeros, signed zeros and unknowns left out among them), in either
+// width of registers, and so do the long double factors'.
+TEST(Skyline, SeveralRightHandSidesAreSolvedAsEachAlone)
+{
+    InBothRegisterWidths([] {
+        Random random;
+        for (const int n : {1, 3, 8, 40, 130}) {
+            for (int trial = 0; trial < 4; ++trial) {
+                const std::vector<int> first = IrregularProfile(random, n, trial < 2 ? 8 : 30);
+                std::vector<bool> out(static_cast<std::size_t>(n), false);
+                if (trial % 2 == 1) {
+                    for (int j = 0; j < n; ++j) out[j] = random.Next() % 6 == 0;
+                }
+                const Dense a = DominantMatrix(random, first, out);
+                SkylineMatrix m = FromUpper(first, a);
+                m.Factorise();
+                ExtendedSkyline e(first);
+                for (int j = 0; j < n; ++j)
+                    for (int i = first[j]; i <= j; ++i) e.Add(i, j, a[i][j]);
+                e.Factorise();
+                for (const int count : {1, 2, 3, 4, 5, 9}) {
+                    std::vector<std::vector<double>> bs(static_cast<std::size_t>(count));
+                    std::vector<std::vector<long double>> xs(bs.size());
+                    std::vector<double*> at;
+                    std::vector<long double*> longAt;
+                    for (auto& b : bs) {
+                        b.resize(static_cast<std::size_t>(n));
+                        for (int i = 0; i < n; ++i) {
+                            const std::uint64_t pick = random.Next() % 8;
+                            b[i] = out[i] || pick == 0 ? 0.0 : pick == 1 ? -0.0 : random.Between(-10.0, 10.0);
+                        }
+                    }
+                    std::vector<std::vector<double>> solved = bs;
+                    for (std::size_t k = 0; k < bs.size(); ++k) {
+                        at.push_back(solved[k].data());
+                        xs[k].assign(bs[k].begin(), bs[k].end());
+                        longAt.push_back(xs[k].data());
+                    }
+                    m.SolveSeveral(at.data(), count, true);
+                    e.SolveSeveral(longAt.data(), count);
+                    for (std::size_t k = 0; k < bs.size(); ++k) {
+                        const std::vector<double> alone = m.Solve(bs[k], true);
+                        const std::vector<long double> longAlone =
+                            e.Solve(std::vector<long double>(bs[k].begin(), bs[k].end()));
+                        for (int i = 0; i < n; ++i) {
+                            ASSERT_EQ(std::bit_cast<std::uint64_t>(alone[i]), std::bit_cast<std::uint64_t>(solved[k][i]))
+                                << "n " << n << " trial " << trial << " count " << count << " side " << k << " unknown " << i;
+                            ASSERT_EQ(0, std::memcmp(&longAlone[i], &xs[k][i], 10))
+                                << "n " << n << " trial " << trial << " count " << count << " side " << k << " unknown " << i;
+                        }
+                    }
                 }
             }
         }

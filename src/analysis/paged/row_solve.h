@@ -100,51 +100,57 @@ private:
 namespace row_solve_detail {
 
 // to[e·cases + lc] = from[lc·n + e] for e < n, lc < cases (from by load case,
-// to by equation) or, with byEquation false, the other way round: two load
-// cases of two equations at a time.
+// to by equation) or, with byEquation false, the other way round: a block of
+// equations at a time (whose values by equation stay in the nearest cache
+// while every load case's run of them is read or written), two load cases of
+// two equations at a time within it.
 inline void Transpose(const double* __restrict from, double* __restrict to, std::size_t cases, std::size_t n,
                       bool byEquation)
 {
-    std::size_t lc = 0;
-    if (byEquation) {
-        for (; lc + 2 <= cases; lc += 2) {
-            const double* d0 = from + lc * n;
-            const double* d1 = d0 + n;
-            double* x = to + lc;
-            std::size_t e = 0;
-            for (; e + 2 <= n; e += 2) {
-                x[e * cases] = d0[e];
-                x[e * cases + 1] = d1[e];
-                x[(e + 1) * cases] = d0[e + 1];
-                x[(e + 1) * cases + 1] = d1[e + 1];
+    constexpr std::size_t kBlock = 64;
+    for (std::size_t e0 = 0; e0 < n; e0 += kBlock) {
+        const std::size_t e1 = std::min(n, e0 + kBlock);
+        std::size_t lc = 0;
+        if (byEquation) {
+            for (; lc + 2 <= cases; lc += 2) {
+                const double* d0 = from + lc * n;
+                const double* d1 = d0 + n;
+                double* x = to + lc;
+                std::size_t e = e0;
+                for (; e + 2 <= e1; e += 2) {
+                    x[e * cases] = d0[e];
+                    x[e * cases + 1] = d1[e];
+                    x[(e + 1) * cases] = d0[e + 1];
+                    x[(e + 1) * cases + 1] = d1[e + 1];
+                }
+                for (; e < e1; ++e) {
+                    x[e * cases] = d0[e];
+                    x[e * cases + 1] = d1[e];
+                }
             }
-            for (; e < n; ++e) {
-                x[e * cases] = d0[e];
-                x[e * cases + 1] = d1[e];
+            for (; lc < cases; ++lc) {
+                for (std::size_t e = e0; e < e1; ++e) to[e * cases + lc] = from[lc * n + e];
             }
-        }
-        for (; lc < cases; ++lc) {
-            for (std::size_t e = 0; e < n; ++e) to[e * cases + lc] = from[lc * n + e];
-        }
-    } else {
-        for (; lc + 2 <= cases; lc += 2) {
-            double* d0 = to + lc * n;
-            double* d1 = d0 + n;
-            const double* x = from + lc;
-            std::size_t e = 0;
-            for (; e + 2 <= n; e += 2) {
-                d0[e] = x[e * cases];
-                d0[e + 1] = x[(e + 1) * cases];
-                d1[e] = x[e * cases + 1];
-                d1[e + 1] = x[(e + 1) * cases + 1];
+        } else {
+            for (; lc + 2 <= cases; lc += 2) {
+                double* d0 = to + lc * n;
+                double* d1 = d0 + n;
+                const double* x = from + lc;
+                std::size_t e = e0;
+                for (; e + 2 <= e1; e += 2) {
+                    d0[e] = x[e * cases];
+                    d0[e + 1] = x[(e + 1) * cases];
+                    d1[e] = x[e * cases + 1];
+                    d1[e + 1] = x[(e + 1) * cases + 1];
+                }
+                for (; e < e1; ++e) {
+                    d0[e] = x[e * cases];
+                    d1[e] = x[e * cases + 1];
+                }
             }
-            for (; e < n; ++e) {
-                d0[e] = x[e * cases];
-                d1[e] = x[e * cases + 1];
+            for (; lc < cases; ++lc) {
+                for (std::size_t e = e0; e < e1; ++e) to[lc * n + e] = from[e * cases + lc];
             }
-        }
-        for (; lc < cases; ++lc) {
-            for (std::size_t e = 0; e < n; ++e) to[lc * n + e] = from[e * cases + lc];
         }
     }
 }

@@ -201,20 +201,7 @@ void EquilibriumResidual::FormCases(const CaseMatrix& D, const std::vector<int>&
     }
 }
 
-void EquilibriumResidual::ValueRoundingForces(const CaseMatrix& D, int lc, std::vector<double>& forces) const
-{
-    const int n = Loads().Equations();
-    if (D.Cases() != Loads().Cases() || D.Equations() != n || lc < 1 || lc > D.Cases()) {
-        throw KorvelError("変位の数が方程式の数と合いません");
-    }
-    // The floor of the residual is a share of the same sums of forces.
-    std::vector<double> r(static_cast<std::size_t>(n));
-    forces.resize(static_cast<std::size_t>(n));
-    Sums sums;
-    FormCase<true>(&D.Data()[static_cast<std::size_t>(lc - 1) * n], lc, r.data(), forces.data(), sums);
-    const double share = static_cast<double>(0x1p-52L / kRoundingOfTerms);
-    for (double& f : forces) f *= share;
-}
+double EquilibriumResidual::ValueRoundingShare() { return static_cast<double>(0x1p-52L / kRoundingOfTerms); }
 
 double EquilibriumResidual::StiffnessRatio() const
 {

@@ -41,11 +41,11 @@ public:
     // in it: a residual within it is as small as it can be worked out.
     void Form(const CaseMatrix& D, CaseMatrix& r, CaseMatrix* floor = nullptr) const;
 
-    // The forces, per equation (3p − 3 + d at e − 1), by which the residual
-    // of load case lc of D may be off for the rounding of the members' and
-    // springs' stiffness values to Doubles: their end forces at D, each at
-    // 2⁻⁵² of itself, summed by magnitude.
-    void ValueRoundingForces(const CaseMatrix& D, int lc, std::vector<double>& forces) const;
+    // The floor of a residual (Form) times this share is, per equation, the
+    // force by which that residual may be off for the rounding of the
+    // members' and springs' stiffness values to Doubles: their end forces at
+    // D, each at 2⁻⁵² of itself, summed by magnitude.
+    static double ValueRoundingShare();
 
     // The largest over the smallest stiffness of the members, of each kind
     // (the translation terms, axial and in bending, and the turning terms),

@@ -23,6 +23,7 @@
 #include "analysis/shared/load_vectors.h"
 #include "analysis/shared/solver_tables.h"
 #include "analysis/shared/structure_check.h"
+#include "platform/krylov_solve.h"
 #include "platform/wide_registers.h"
 
 namespace korvel::analysis {
@@ -73,13 +74,10 @@ constexpr double kSpreadChecked = 1e6;
 // translation (turned by the longest member), and translations that are all 0
 // against this share of the largest rotation.
 constexpr double kOtherKindShare = 1e-9;
-// The soft-motion check solves this many right-hand sides side by side,
-// every pass through the factors serving them all (two charges of a load
-// case at least). One at a time is as fast on the frames the check runs on:
-// their passes through the factors are not where the time goes, and each
-// column side by side holds eleven vectors of long doubles (6 columns: 7 to
-// 12 MB more at the peak, and no less CPU).
-constexpr std::size_t kColumnsSideBySide = 1;
+// How many bytes the vectors of the soft-motion check's right-hand sides
+// taking their steps side by side hold at most: each pass through the
+// factors serves them all.
+constexpr std::size_t kSideBySide = std::size_t{8} << 20;
 
 struct Figure {
     double value = 0.0;
@@ -409,9 +407,12 @@ MeasuredError Stated(double error, const Figure& where, int corrections)
 // for every solution checked: the rounding of each sum (BuildLoadRounding),
 // the magnitudes of its terms, and each node's |α|.
 struct LoadRounding {
-    explicit LoadRounding(const core::AnalysisModelRec& model)
+    // `checked`: the model's tables where the caller has them.
+    LoadRounding(const core::AnalysisModelRec& model, const SolverTables* checked)
     {
-        const SolverTables tables = BuildSolverTables(model);
+        std::optional<SolverTables> built;
+        if (checked == nullptr) built.emplace(BuildSolverTables(model));
+        const SolverTables& tables = checked != nullptr ? *checked : *built;
         magnitudes = BuildLoadMagnitudes(model, tables);
         rounding = BuildLoadRounding(model, tables, magnitudes);
         alpha.assign(static_cast<std::size_t>(std::max(model.NodeCount, 0)) + 1, 1.0);
@@ -427,25 +428,24 @@ struct LoadRounding {
 // The forces by which the rounding of the model's values to Doubles may
 // leave the residual of D off, charged to every unknown: the loads' sums
 // (`loads`: nodal loads that cancel exactly leave nothing) and the members'
-// and springs' stiffness values (ValueRoundingForces), all of one sign
-// (charge[0]) and of the sign of D (charge[1]).
-void ValueRoundingCharges(const LoadRounding& loads, const EquilibriumResidual& residual,
-                          const std::vector<bool>& free, const CaseMatrix& D, const Measure& measure,
-                          CaseMatrix (&charge)[2])
+// and springs' stiffness values (the residual's floor at D, `floor`, times
+// EquilibriumResidual::ValueRoundingShare), all of one sign (charge[0]) and
+// of the sign of D (charge[1]).
+void ValueRoundingCharges(const LoadRounding& loads, const CaseMatrix& floor, const std::vector<bool>& free,
+                          const CaseMatrix& D, const Measure& measure, CaseMatrix (&charge)[2])
 {
     const CaseMatrix& magnitudes = loads.magnitudes;
     const CaseMatrix& rounding = loads.rounding;
     const int n = D.Equations();
+    const double share = EquilibriumResidual::ValueRoundingShare();
     charge[0] = charge[1] = CaseMatrix(D.Cases(), n);
-    std::vector<double> values;
     for (int lc = 1; lc <= D.Cases(); ++lc) {
         if (!measure.Measured(lc)) continue;
-        residual.ValueRoundingForces(D, lc, values);
         for (int e = 1; e <= n; ++e) {
             if (!free[static_cast<std::size_t>(e)]) continue;
             // α·F: the rounding of F's sum, and of its product with α where α is not 1.
             const double alpha = loads.alpha[static_cast<std::size_t>((e + 2) / 3)];
-            const double c = values[static_cast<std::size_t>(e - 1)] + alpha * rounding(lc, e) +
+            const double c = floor(lc, e) * share + alpha * rounding(lc, e) +
                              (alpha != 1.0 ? 0x1p-53 * alpha * magnitudes(lc, e) : 0.0);
             charge[0](lc, e) = c;
             charge[1](lc, e) = D(lc, e) < 0.0 ? -c : c;
@@ -453,330 +453,7 @@ void ValueRoundingCharges(const LoadRounding& loads, const EquilibriumResidual& 
     }
 }
 
-using Wide = std::vector<long double>;
-
-// A vector carried in two long doubles a value (hi + lo), so that the
-// motion of a member far stiffer than the rest, turned as a whole, keeps
-// its ends' distance to far more digits than its E·A/L would otherwise
-// turn into forces.
-struct Twofold {
-    Wide hi, lo;
-    explicit Twofold(std::size_t n) : hi(n, 0.0L), lo(n, 0.0L) {}
-};
-
-long double Dot(const Wide& a, const Wide& b)
-{
-    long double sum = 0;
-    for (std::size_t k = 0; k < a.size(); ++k) sum += a[k] * b[k];
-    return sum;
-}
-
-// A long double as the sum of two halves of 32 bits each.
-struct LongHalves {
-    long double hi, lo;
-};
-LongHalves SplitLong(long double a)
-{
-    constexpr long double kSplitter = 4294967297.0L;  // 2³² + 1
-    const long double t = kSplitter * a;
-    const long double hi = t - (t - a);
-    return {hi, a - hi};
-}
-
-// What rounding takes off the product a·b (given as p): a·b − p, exactly.
-// The halves' products are exact; this is what std::fmal gives, without the
-// library's emulation of a fused multiply-add in long double, which is many
-// times slower.
-long double ProductError(long double a, const LongHalves& ha, long double b, long double p)
-{
-    const LongHalves hb = SplitLong(b);
-    return ((ha.hi * hb.hi - p) + ha.hi * hb.lo + ha.lo * hb.hi) + ha.lo * hb.lo;
-}
-
-// to = a·from + b·to, every product and sum kept in two long doubles; a
-// product by a factor of 1 (ScaleFrom, ScaleTo false) is taken as it is.
-template <bool ScaleFrom, bool ScaleTo>
-void AddScaled(Twofold& to, long double a, const Twofold& from, long double b)
-{
-    const LongHalves ha = SplitLong(a), hb = SplitLong(b);
-    for (std::size_t k = 0; k < to.hi.size(); ++k) {
-        long double p = from.hi[k], pLow = from.lo[k];
-        if (ScaleFrom) {
-            p = a * from.hi[k];
-            pLow = ProductError(a, ha, from.hi[k], p) + a * from.lo[k];
-        }
-        long double q = to.hi[k], qLow = to.lo[k];
-        if (ScaleTo) {
-            q = b * to.hi[k];
-            qLow = ProductError(b, hb, to.hi[k], q) + b * to.lo[k];
-        }
-        const long double sum = p + q;
-        const long double back = sum - p;
-        const long double low = (p - (sum - back)) + (q - back) + pLow + qLow;
-        to.hi[k] = sum + low;
-        to.lo[k] = low - (to.hi[k] - sum);
-    }
-}
-
-// One right-hand side b of KrylovSolves, with its `level`, and where it
-// stands.
-struct KrylovColumn {
-    enum class Stage { Start, Step, Again, Restart, Done };
-    // A step that goes further than this share of what the factors alone
-    // would have gone is along a motion they hold stiffer than K does.
-    static constexpr long double kFurthest = 2.0L;
-
-    KrylovColumn(Wide b, Wide level) : b(std::move(b)), level(std::move(level)) {}
-
-    Wide b, level;
-    Stage stage = Stage::Start;
-    bool reached = false;
-    Wide solution;  // x, once Done
-
-    // Done: the steps' vectors are let go.
-    void Finish(Wide result)
-    {
-        solution = std::move(result);
-        stage = Stage::Done;
-        for (Wide* w : {&b, &level, &rest, &x.hi, &x.lo, &p.hi, &p.lo, &z.hi, &z.lo, &atEnd.hi, &atEnd.lo}) {
-            Wide().swap(*w);
-        }
-    }
-    // The steps' state (below).
-    Twofold x{0}, p{0}, z{0}, atEnd{0};
-    Wide rest;
-    long double seen = 0, first = 0, end = 0;
-    bool agreeing = true, restarted = false;
-    long double furthest = 0;  // the furthest step of all, over what the factors alone would have gone
-    int looks = 0, looked = 0, step = 0;
-
-    // The end is reached: the next kLooks steps are looked at, x kept as it is now.
-    void StartLooking(int looks)
-    {
-        this->looks = looks;
-        atEnd = x;
-    }
-};
-
-// The solutions x of K·x = b of the columns by conjugate gradients
-// preconditioned by the factors (applyM: M⁻¹ of several vectors at once, one
-// pass through the factors for all of them), K applied to a twofold vector
-// by applyK. The columns take their steps side by side, each as if alone.
-// Factors that hold a few soft motions far too stiff leave M⁻¹K the
-// identity but for those few, which a handful of steps find. The steps end
-// where what the factors see of the residual has fallen to kKrylovReach of
-// what they saw of b (squared: it is a product of the two) or to what they
-// see of `level` (what rounding leaves in forming a residual, by equation:
-// the steps go no further than that), or where the
-// residual carried from step to step is lost in rounding (the factors see
-// less than nothing of it). What the factors see of a residual is least
-// along the motions they hold too stiff: a residual at the rounding level
-// may still move such a motion by far more than the rounding of D. So where
-// the steps reach their end (or b is already there), kLooks more are looked
-// at: one that goes more than kHidden times as far as the factors would have
-// gone is along such a motion, and the looking starts afresh (at most
-// kMostLooked steps); steps that run away on rounding (what the factors see
-// of the residual grows past what they saw of b) found nothing, and x is
-// taken back to where the end was reached. Where the residual carried from
-// step to step is lost no higher than the end after a step that showed the
-// factors holding a motion stiffer than K does, the residual is formed again
-// from x and the steps go on from it, looked past. At the end the residual
-// of x is formed again and its correction through the factors added.
-// `reached`: false where the steps end otherwise (kMostKrylovSteps taken, K
-// not positive along a step: a motion that nothing resists), or the residual
-// was lost above the end after a step that showed the factors holding a
-// motion stiffer than K does, or the factors see less than nothing of b; x
-// is then as far as the steps went.
-template <typename ApplyK, typename ApplyM>
-void KrylovSolves(std::vector<KrylovColumn>& columns, const ApplyK& applyK, const ApplyM& applyM)
-{
-    constexpr long double kKrylovReach = 1e-12L;
-    constexpr int kMostKrylovSteps = 60;
-    constexpr long double kFurthest = KrylovColumn::kFurthest;
-    constexpr long double kHidden = 1e3L;
-    constexpr int kLooks = 2;
-    constexpr int kMostLooked = 10;
-    constexpr long double kLostSeen = 1e-10L;
-    using Stage = KrylovColumn::Stage;
-    std::vector<const Wide*> in;
-    std::vector<Wide*> out;
-    std::vector<KrylovColumn*> of;
-    // M⁻¹ of the vectors gathered in `in`, into `out`.
-    const auto solveGathered = [&]() {
-        if (!in.empty()) applyM(in, out);
-    };
-    Wide q;  // K along a column's direction, or at its x
-
-    // The start: M⁻¹b, and M⁻¹ of the levels that are not all 0.
-    for (KrylovColumn& c : columns) {
-        const std::size_t n = c.b.size();
-        c.x = c.p = c.z = Twofold(n);
-        c.rest = c.b;
-        in.push_back(&c.rest);
-        out.push_back(&c.z.hi);
-    }
-    solveGathered();
-    std::vector<long double> seenOfLevel(columns.size(), 0.0L);
-    {
-        std::vector<const Wide*> levels;
-        std::vector<std::size_t> at;
-        for (std::size_t k = 0; k < columns.size(); ++k) {
-            const Wide& level = columns[k].level;
-            if (std::any_of(level.begin(), level.end(), [](long double v) { return v != 0; })) {
-                levels.push_back(&level);
-                at.push_back(k);
-            }
-        }
-        std::vector<Wide> solved(levels.size());
-        std::vector<Wide*> into;
-        for (Wide& w : solved) into.push_back(&w);
-        if (!levels.empty()) applyM(levels, into);
-        for (std::size_t j = 0; j < at.size(); ++j) seenOfLevel[at[j]] = Dot(columns[at[j]].level, solved[j]);
-    }
-    for (std::size_t k = 0; k < columns.size(); ++k) {
-        KrylovColumn& c = columns[k];
-        Wide().swap(c.level);
-        c.p.hi = c.z.hi;
-        c.seen = Dot(c.rest, c.z.hi);
-        c.first = c.seen;
-        c.end = std::max(kKrylovReach * kKrylovReach * c.first, std::fabs(seenOfLevel[k]));
-        if (!(c.first > 0)) {
-            // Nothing to solve (or only its rounding); or factors that see
-            // less than nothing of b, which no step through them can solve.
-            c.reached = c.first == 0 || (c.first < 0 && -c.first <= c.end);
-            c.Finish(c.z.hi);
-        } else {
-            // A b that the factors see at or below the end is looked past at once.
-            if (c.first <= c.end) c.StartLooking(kLooks);
-            c.stage = Stage::Step;
-        }
-    }
-
-    // Whether no step so far went much further than the factors alone would
-    // have gone (agreeing): the factors then hold nothing the steps have
-    // seen stiffer than K does. (A step that goes less far is one along which
-    // K is the stiffer: the factors of stiffnesses far apart are off both
-    // ways by their rounding, and a correction through them that goes too
-    // far is taken back by the next steps, where one along a motion they hold
-    // too stiff falls short and hides the rest.) Past the end: the steps
-    // still to be looked at (looks), the steps taken there (looked), and x
-    // where the end was reached (atEnd).
-    for (;;) {
-        // K along each column's direction, or at its x to form its residual again.
-        in.clear();
-        out.clear();
-        of.clear();
-        for (KrylovColumn& c : columns) {
-            if (c.stage != Stage::Step && c.stage != Stage::Again && c.stage != Stage::Restart) continue;
-            of.push_back(&c);
-        }
-        if (of.empty()) break;
-        // Those whose K was taken to form the residual again, or that took
-        // a step, go on with M⁻¹ of their residual.
-        std::vector<KrylovColumn*> solving;
-        for (KrylovColumn* c : of) {
-            if (c->stage == Stage::Again || c->stage == Stage::Restart) {
-                applyK(c->x, q);
-                for (std::size_t k = 0; k < c->rest.size(); ++k) c->rest[k] = c->b[k] - q[k];
-                in.push_back(&c->rest);
-                out.push_back(&c->z.hi);
-                solving.push_back(c);
-                continue;
-            }
-            applyK(c->p, q);
-            const long double curvature = Dot(c->p.hi, q);
-            if (!(curvature > 0)) {
-                c->reached = c->looks > 0;
-                c->stage = Stage::Again;
-                continue;
-            }
-            const long double a = c->seen / curvature;
-            c->furthest = std::max(c->furthest, a);
-            if (c->looks > 0) {
-                // A step along a motion the factors hold far too stiff: the
-                // looking starts afresh.
-                if (a > kHidden) c->looks = kLooks + 1;
-                ++c->looked;
-            } else {
-                c->agreeing = c->agreeing && a <= kFurthest;
-            }
-            AddScaled<true, false>(c->x, a, c->p, 1.0L);
-            for (std::size_t k = 0; k < c->rest.size(); ++k) c->rest[k] -= a * q[k];
-            in.push_back(&c->rest);
-            out.push_back(&c->z.hi);
-            solving.push_back(c);
-        }
-        solveGathered();
-        for (std::size_t j = 0; j < solving.size(); ++j) {
-            KrylovColumn& c = *solving[j];
-            if (c.stage == Stage::Restart) {
-                // The steps go on from the residual formed again, past the
-                // end where it is there; one that the factors see as less
-                // than nothing is the rounding the end stands for.
-                const long double now = Dot(c.rest, c.z.hi);
-                if (now > 0) {
-                    c.seen = now;
-                    c.p = Twofold(c.x.hi.size());
-                    c.p.hi = c.z.hi;
-                    if (now <= c.end) c.StartLooking(kLooks);
-                    c.stage = Stage::Step;
-                    continue;
-                }
-                c.reached = true;
-                c.stage = Stage::Again;
-            }
-            if (c.stage == Stage::Again) {
-                // The correction of the residual formed again is added.
-                AddScaled<false, false>(c.x, 1.0L, c.z, 1.0L);
-                for (std::size_t k = 0; k < c.x.hi.size(); ++k) c.x.hi[k] += c.x.lo[k];
-                c.Finish(std::move(c.x.hi));
-                continue;
-            }
-            const long double now = Dot(c.rest, c.z.hi);
-            ++c.step;
-            bool ended = false;
-            if (c.looks > 0 && !(now <= c.first)) {
-                // The steps past the end run away on rounding: they found no
-                // motion.
-                c.x = c.atEnd;
-                c.reached = true;
-                ended = true;
-            } else if (!(now > 0)) {
-                // The residual carried from step to step is lost in rounding.
-                // Past the end, that is the rounding the end stands for. Else,
-                // where the factors held nothing stiffer than K all along, and
-                // see that rounding as no more than kLostSeen of what they saw
-                // of b (or than what they see of `level`), what is left is that
-                // rounding. Where the steps did show the factors holding a
-                // motion stiffer than K does, and are lost no higher than the
-                // end, the residual is formed again from x and looked past
-                // (once). Else a soft motion the factors miss may be left too
-                // (or their solutions are themselves lost in rounding), which
-                // the steps can no longer find.
-                if (c.looks == 0 && !c.agreeing && !c.restarted && -now <= c.end) {
-                    c.restarted = true;
-                    c.stage = Stage::Restart;
-                    continue;
-                }
-                c.reached = c.looks > 0 || (c.agreeing && -now <= std::max(kLostSeen * c.first, c.end));
-                ended = true;
-            } else {
-                if (c.looks > 0) {
-                    if (--c.looks == 0 || c.looked >= kMostLooked) c.reached = true;
-                } else if (now <= c.end) {
-                    c.StartLooking(kLooks);
-                }
-                AddScaled<false, true>(c.p, 1.0L, c.z, now / c.seen);
-                c.seen = now;
-                ended = c.reached || c.step >= kMostKrylovSteps;
-            }
-            if (ended) {
-                c.reached = c.reached || c.looks > 0;
-                c.stage = Stage::Again;
-            }
-        }
-    }
-}
+using Wide = LongValues;
 
 // What the factors that made D may have missed of its error: where they
 // hold a soft motion of the structure stiff (a member far stiffer than the
@@ -788,8 +465,9 @@ void KrylovSolves(std::vector<KrylovColumn>& columns, const ApplyK& applyK, cons
 // deformations, v carried in two long doubles) preconditioned by the
 // factors, which finds such motions, or is refused (infinite) where it
 // cannot be solved; so are what the rounding of the model's values (their
-// charges, `values`: ValueRoundingCharges) and of the residual itself (its
-// floor, and its rounding to Doubles) may leave of it, charged to every
+// charges: ValueRoundingCharges, of the loads' rounding `loads`) and of the
+// residual itself (its floor, and its rounding to Doubles) may leave of it,
+// charged to every
 // unknown, all of one sign and of the sign of D, which such a motion
 // magnifies. Twice the sum of the correction and the larger charge's motion
 // is the error they may hide; and twice the larger charge's motion through
@@ -798,77 +476,93 @@ void KrylovSolves(std::vector<KrylovColumn>& columns, const ApplyK& applyK, cons
 // corrections of the load cases measured added where every one reached its
 // end; else it is emptied.
 Figure SoftMotionReach(const EquilibriumResidual& residual, const std::vector<bool>& free, const CaseMatrix& D,
-                       const CorrectionSolver& correct, const Measure& measure, const CaseMatrix (&values)[2],
+                       const CorrectionSolver& correct, const Measure& measure, const LoadRounding& loads,
                        CaseMatrix* corrected = nullptr)
 {
     const int n = D.Equations();
     const auto count = static_cast<std::size_t>(n);
     CaseMatrix r, floor;
     residual.Form(D, r, &floor);
+    CaseMatrix values[2];
+    ValueRoundingCharges(loads, floor, free, D, measure, values);
     // The four Doubles of a twofold vector, exactly.
     std::vector<double> parts[4];
     for (std::vector<double>& part : parts) part.resize(count);
     // The parts that are all 0 (a vector of Doubles has one, a long double
     // one two) are left out of the product.
-    const auto applyK = [&](const Twofold& v, Wide& f) {
+    // The equations that are no unknown of the solution (K·v is 0 there),
+    // and by equation (from 0) whether it is one.
+    std::vector<std::size_t> held;
+    std::vector<unsigned char> unknown(count);
+    for (std::size_t e = 0; e < count; ++e) {
+        unknown[e] = free[e + 1] ? 1 : 0;
+        if (!free[e + 1]) held.push_back(e);
+    }
+    const auto applyK = [&](const TwofoldValues& v, Wide& f) {
         bool some[4] = {false, false, false, false};
+        double* const part[4] = {parts[0].data(), parts[1].data(), parts[2].data(), parts[3].data()};
         for (std::size_t e = 0; e < count; ++e) {
-            for (int half = 0; half < 2; ++half) {
-                const long double x = half == 0 ? v.hi[e] : v.lo[e];
-                const double top = static_cast<double>(x);
-                const double rest = static_cast<double>(x - static_cast<long double>(top));
-                parts[2 * half][e] = top;
-                parts[2 * half + 1][e] = rest;
-                some[2 * half] = some[2 * half] || top != 0.0;
-                some[2 * half + 1] = some[2 * half + 1] || rest != 0.0;
-            }
+            const long double hi = v.hi[e], lo = v.lo[e];
+            const double hiTop = static_cast<double>(hi);
+            const double hiRest = static_cast<double>(hi - static_cast<long double>(hiTop));
+            const double loTop = static_cast<double>(lo);
+            const double loRest = static_cast<double>(lo - static_cast<long double>(loTop));
+            part[0][e] = hiTop;
+            part[1][e] = hiRest;
+            part[2][e] = loTop;
+            part[3][e] = loRest;
+            some[0] |= hiTop != 0.0;
+            some[1] |= hiRest != 0.0;
+            some[2] |= loTop != 0.0;
+            some[3] |= loRest != 0.0;
         }
         std::array<const double*, 4> taken{};
         std::size_t taking = 0;
         for (int k = 0; k < 4; ++k) {
-            if (some[k]) taken[taking++] = parts[k].data();
+            if (some[k]) taken[taking++] = part[k];
         }
         f.resize(count);
         residual.Product(std::span<const double* const>(taken.data(), taking), f.data());
-        for (std::size_t e = 0; e < count; ++e) {
-            if (!free[e + 1]) f[e] = 0;
-        }
+        for (const std::size_t e : held) f[e] = 0;
     };
-    // M⁻¹ of several vectors: one solve through the factors for all.
+    // M⁻¹ of several vectors: one solve through the factors for all. The
+    // factors' sweeps take their right-hand sides four at a time: several
+    // are made up to a multiple of four with zeros.
     const auto applyM = [&](const std::vector<const Wide*>& xs, const std::vector<Wide*>& ys) {
         const int k = static_cast<int>(xs.size());
-        CaseMatrix rhs(k, n, CaseMatrix::Unset{}), step;
+        const int sides = k > 1 ? (k + 3) / 4 * 4 : k;
+        CaseMatrix rhs(sides, n, CaseMatrix::Unset{}), step;
         for (int j = 0; j < k; ++j) {
             const Wide& x = *xs[static_cast<std::size_t>(j)];
             double* at = &rhs.Data()[static_cast<std::size_t>(j) * count];
             for (std::size_t e = 0; e < count; ++e) at[e] = static_cast<double>(x[e]);
         }
+        std::fill(rhs.Data() + static_cast<std::size_t>(k) * count, rhs.Data() + rhs.Size(), 0.0);
         correct(rhs, step);
-        const bool solved = step.Cases() == k && step.Equations() == n;
+        const bool solved = step.Cases() == sides && step.Equations() == n;
         for (int j = 0; j < k; ++j) {
             Wide& y = *ys[static_cast<std::size_t>(j)];
-            y.resize(count);
             if (!solved) {
-                std::fill(y.begin(), y.end(), 0.0L);
+                y.assign(count, 0.0L);
                 continue;
             }
             const double* at = &step.Data()[static_cast<std::size_t>(j) * count];
-            for (std::size_t e = 0; e < count; ++e) y[e] = at[e];
+            y.assign(at, at + count);
         }
     };
     Figure reach;
-    CaseMatrix delta(D.Cases(), n);
+    // A correction of one load case, in the place of that load case (the
+    // others' values are not read).
+    CaseMatrix delta(D.Cases(), n, CaseMatrix::Unset{});
     // The figure of a correction of load case lc.
     const auto figure = [&](int lc, const Wide& change) {
         double* at = &delta.Data()[static_cast<std::size_t>(lc - 1) * count];
         for (std::size_t e = 0; e < count; ++e) at[e] = static_cast<double>(change[e]);
         Figure f = measure.OfCase(delta, D, lc);
-        std::fill(at, at + count, 0.0);
         f.loadCase = lc;
         return f;
     };
-    // The load cases measured: the correction of each one's residual, a few
-    // side by side.
+    // The load cases measured.
     std::vector<int> measured;
     for (int lc = 1; lc <= D.Cases(); ++lc) {
         if (measure.Measured(lc)) measured.push_back(lc);
@@ -878,29 +572,37 @@ Figure SoftMotionReach(const EquilibriumResidual& residual, const std::vector<bo
     // equation e (from 0), and in rounding it to Doubles: each node's X in a
     // same-displacement group carries its share of the group's force, far
     // larger than what the group's equation, their sum, leaves.
-    const auto levelAt = [&](int lc, std::size_t e) {
-        const int eq = static_cast<int>(e) + 1;
-        return floor(lc, eq) + 0x1p-53 * std::fabs(r(lc, eq));
+    const auto levelAt = [&](const double* floorOf, const double* rOf, std::size_t e) {
+        return floorOf[e] + 0x1p-53 * std::fabs(rOf[e]);
     };
+    // The values of load case lc of a table.
+    const auto of = [&](const CaseMatrix& m, int lc) { return &m.Data()[static_cast<std::size_t>(lc - 1) * count]; };
     // The two charges of load case lc, each with that level added.
     const auto chargesOf = [&](int lc) {
-        std::array<Wide, 2> charge = {Wide(count, 0.0L), Wide(count, 0.0L)};
+        const double *floorOf = of(floor, lc), *rOf = of(r, lc), *dOf = of(D, lc);
+        const double *v0 = of(values[0], lc), *v1 = of(values[1], lc);
+        std::array<Wide, 2> charge;
+        for (Wide& w : charge) w.reserve(count);
         for (std::size_t e = 0; e < count; ++e) {
-            if (!free[e + 1]) continue;
-            const int eq = static_cast<int>(e) + 1;
-            const double c = levelAt(lc, e);
-            charge[0][e] = static_cast<long double>(values[0](lc, eq)) + c;
-            charge[1][e] = static_cast<long double>(values[1](lc, eq)) + (D(lc, eq) < 0.0 ? -c : c);
+            if (unknown[e] == 0) {
+                charge[0].push_back(0.0L);
+                charge[1].push_back(0.0L);
+                continue;
+            }
+            const double c = levelAt(floorOf, rOf, e);
+            charge[0].push_back(static_cast<long double>(v0[e]) + c);
+            charge[1].push_back(static_cast<long double>(v1[e]) + (dOf[e] < 0.0 ? -c : c));
         }
         return charge;
     };
-    // The charges of every load case moved through the factors: twice the
-    // larger figure is what the rounding of the model's values (and of the
-    // residual) may hide where the factors hold the structure right.
+    // The charges of every load case moved through the factors, a few load
+    // cases a pass: twice the larger figure is what the rounding of the
+    // model's values (and of the residual) may hide where the factors hold
+    // the structure right.
     std::vector<double> throughFactors(cases, 0.0);
-    const std::size_t pairs = std::max<std::size_t>(1, kColumnsSideBySide / 2);  // two charges a load case
-    for (std::size_t from = 0; from < cases; from += pairs) {
-        const std::size_t to = std::min(cases, from + pairs);
+    const std::size_t perPass = std::max<std::size_t>(1, kSideBySide / (4 * count * sizeof(long double)));
+    for (std::size_t from = 0; from < cases; from += perPass) {
+        const std::size_t to = std::min(cases, from + perPass);
         std::vector<std::array<Wide, 2>> charge;
         std::vector<Wide> moved(2 * (to - from));
         std::vector<const Wide*> in;
@@ -926,73 +628,74 @@ Figure SoftMotionReach(const EquilibriumResidual& residual, const std::vector<bo
         }
     }
 
+    // The correction of each load case's residual through the Krylov space,
+    // the load cases side by side.
     std::vector<Figure> found(cases);
     std::vector<bool> factorsRight(cases, false);
     std::vector<double> furthest(cases, 1.0);
-    for (std::size_t from = 0; from < cases; from += kColumnsSideBySide) {
-        const std::size_t to = std::min(cases, from + kColumnsSideBySide);
-        std::vector<KrylovColumn> columns;
-        columns.reserve(to - from);
-        for (std::size_t k = from; k < to; ++k) {
+    KrylovSolve steps(applyK, applyM, kSideBySide);
+    steps.Run(
+        cases,
+        [&](std::size_t k, Wide& rest, Wide* level) {
             const int lc = measured[k];
-            Wide rest(count, 0.0L), level(count, 0.0L);
-            for (std::size_t e = 0; e < count; ++e) {
-                if (!free[e + 1]) continue;
-                rest[e] = r(lc, static_cast<int>(e) + 1);
-                level[e] = levelAt(lc, e);
-            }
-            columns.emplace_back(std::move(rest), std::move(level));
-        }
-        KrylovSolves(columns, applyK, applyM);
-        for (std::size_t k = from; k < to; ++k) {
+            const double *floorOf = of(floor, lc), *rOf = of(r, lc);
+            rest.clear();
+            rest.reserve(count);
+            for (std::size_t e = 0; e < count; ++e) rest.push_back(unknown[e] != 0 ? rOf[e] : 0.0L);
+            if (level == nullptr) return;
+            level->reserve(count);
+            for (std::size_t e = 0; e < count; ++e) level->push_back(unknown[e] != 0 ? levelAt(floorOf, rOf, e) : 0.0L);
+        },
+        [&](std::size_t k, const KrylovSolve::Outcome& outcome) {
             const int lc = measured[k];
-            const KrylovColumn& c = columns[k - from];
-            factorsRight[k] = c.reached && c.furthest <= KrylovColumn::kFurthest;
-            furthest[k] = std::max(1.0, static_cast<double>(c.furthest));
-            // The error is known only where its solve reached its end.
-            found[k] = figure(lc, c.solution);
-            if (!c.reached) found[k].value = kInfinity;
-            if (corrected == nullptr || corrected->Size() == 0) continue;
-            if (!c.reached) {
+            factorsRight[k] = outcome.FactorsHold();
+            furthest[k] = static_cast<double>(outcome.furthest);
+            // The error is known only where its steps reached their end.
+            found[k] = figure(lc, outcome.solution);
+            if (!outcome.reached) found[k].value = kInfinity;
+            if (corrected == nullptr || corrected->Size() == 0) return;
+            if (!outcome.reached) {
                 *corrected = CaseMatrix();
-                continue;
+                return;
             }
             for (std::size_t e = 0; e < count; ++e) {
                 const int eq = static_cast<int>(e) + 1;
-                (*corrected)(lc, eq) = static_cast<double>(static_cast<long double>(D(lc, eq)) + c.solution[e]);
+                (*corrected)(lc, eq) = static_cast<double>(static_cast<long double>(D(lc, eq)) + outcome.solution[e]);
             }
-        }
-    }
+        });
 
     // The motions of each load case's charges. Where its residual's steps,
     // past their end too, never went further than the factors would have by
-    // more than KrylovColumn::kFurthest, the factors hold no motion those
+    // more than KrylovSolve::Agreeing, the factors hold no motion those
     // steps met far stiffer than K does: the charges, as broad as the
     // residual and at its level, are moved through the factors alone, and as
     // much further as the furthest of those steps went beyond the factors.
-    // Else their motions are solved through the Krylov space
+    // Else their motions are solved through the Krylov space, side by side
     // (a charge of the rounding level leaves a residual at that level, where
     // the steps stall without a soft motion to find: they stand as far as the
     // steps went).
     std::vector<double> noise(cases, 0.0);
-    std::vector<std::size_t> through[2];  // the load cases whose charges go through the factors, or the steps
-    for (std::size_t k = 0; k < cases; ++k) through[factorsRight[k] ? 0 : 1].push_back(k);
-    for (const std::size_t k : through[0]) noise[k] = furthest[k] * throughFactors[k];
-    for (std::size_t from = 0; from < through[1].size(); from += pairs) {
-        const std::size_t to = std::min(through[1].size(), from + pairs);
-        std::vector<KrylovColumn> columns;
-        columns.reserve(2 * (to - from));
-        for (std::size_t j = from; j < to; ++j) {
-            for (Wide& charge : chargesOf(measured[through[1][j]])) columns.emplace_back(std::move(charge), Wide{});
+    std::vector<std::size_t> throughSteps;
+    for (std::size_t k = 0; k < cases; ++k) {
+        if (factorsRight[k]) {
+            noise[k] = furthest[k] * throughFactors[k];
+        } else {
+            throughSteps.push_back(k);
         }
-        KrylovSolves(columns, applyK, applyM);
-        for (std::size_t j = from; j < to; ++j) {
-            const std::size_t k = through[1][j];
-            for (std::size_t h = 0; h < 2; ++h) {
-                const double value = figure(measured[k], columns[2 * (j - from) + h].solution).value;
-                if (!(value <= noise[k])) noise[k] = value;
-            }
-        }
+    }
+    std::vector<double> moved(2 * throughSteps.size(), 0.0);  // the figure of each charge's motion
+    steps.Run(
+        moved.size(),
+        [&](std::size_t j, Wide& charge, Wide*) {
+            std::array<Wide, 2> both = chargesOf(measured[throughSteps[j / 2]]);
+            charge = std::move(both[j % 2]);
+        },
+        [&](std::size_t j, const KrylovSolve::Outcome& outcome) {
+            moved[j] = figure(measured[throughSteps[j / 2]], outcome.solution).value;
+        });
+    for (std::size_t j = 0; j < moved.size(); ++j) {
+        const std::size_t k = throughSteps[j / 2];
+        if (!(moved[j] <= noise[k])) noise[k] = moved[j];
     }
 
     for (std::size_t k = 0; k < cases; ++k) {
@@ -1322,16 +1025,13 @@ void RefineAndTakeCases(SolutionAccuracy& accuracy, const core::AnalysisModelRec
     if (IsGrid(model)) TakeOffFreeAxisTurns(model, free, checked, D);
     if (residual.StiffnessRatio() > kSpreadChecked) {
         const Measure measure(model, free, measured);
-        CaseMatrix charges[2];
         std::optional<LoadRounding> loadRounding;
-        // The charges of the rounding at `at`.
-        const auto chargeAt = [&](const CaseMatrix& at) {
-            if (!loadRounding) loadRounding.emplace(model);
-            ValueRoundingCharges(*loadRounding, residual, free, at, measure, charges);
+        const auto loads = [&]() -> const LoadRounding& {
+            if (!loadRounding) loadRounding.emplace(model, checked);
+            return *loadRounding;
         };
         if (std::isfinite(m.error) && m.error <= AccuracyRefuseAbove) {
-            chargeAt(D);
-            const Figure soft = SoftMotionReach(residual, free, D, taken, measure, charges);
+            const Figure soft = SoftMotionReach(residual, free, D, taken, measure, loads());
             if (!(soft.value <= m.error)) m = Stated(soft.value, soft, m.corrections);
         }
         if (!(m.error <= AccuracyRefuseAbove) &&
@@ -1342,13 +1042,11 @@ void RefineAndTakeCases(SolutionAccuracy& accuracy, const core::AnalysisModelRec
             // checked afresh; its error is what the check finds (the
             // corrections through the factors no longer measure it).
             const CorrectionSolver& factors = extended && extended->Usable() ? extendedSolve : taken;
-            chargeAt(D);
             CaseMatrix corrected = D;
-            SoftMotionReach(residual, free, D, factors, measure, charges, &corrected);
+            SoftMotionReach(residual, free, D, factors, measure, loads(), &corrected);
             if (corrected.Size() != 0) {
                 if (IsGrid(model)) TakeOffFreeAxisTurns(model, free, checked, corrected);
-                chargeAt(corrected);
-                const Figure found = SoftMotionReach(residual, free, corrected, factors, measure, charges);
+                const Figure found = SoftMotionReach(residual, free, corrected, factors, measure, loads());
                 if (found.value < m.error) {
                     m = Stated(found.value, found, m.corrections);
                     D = std::move(corrected);
