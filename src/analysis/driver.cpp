@@ -528,6 +528,7 @@ std::int16_t RunStaticAnalysis(const ModelReadHandler& modelRead)
 
 std::int16_t RunStaticAnalysis(AnalysisRun& run, const ModelReadHandler& modelRead)
 {
+    if (!modelRead) throw std::logic_error("RunStaticAnalysis: no handler of the model read");
     run = AnalysisRun{};
     std::string modelPath;
     try {
@@ -543,7 +544,7 @@ std::int16_t RunStaticAnalysis(AnalysisRun& run, const ModelReadHandler& modelRe
     core::RefreshLoadedTables();
     AnalysisInputResult input = ReadAnalysisInput(modelPath, false);
     // The model read goes to the caller, refused or not.
-    if (input.Read && modelRead) modelRead(input.AsRead);
+    if (input.Read) modelRead(input.AsRead);
     // A model refused before anything is solved leaves the results of before
     // as they are: they are of another model, withheld, and offered again
     // should the model become that one again (an edit undone).

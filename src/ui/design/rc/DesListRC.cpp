@@ -30,6 +30,7 @@
 #include "design/rc/rc_member_rows.h"
 #include "design/rc/rc_members.h"
 #include "design/rc/rc_ratio.h"
+#include "design/rc/rc_result_print.h"
 #include "design/rc/rc_run.h"
 #include "drawing/drawing_state.h"
 #include "platform/error.h"
@@ -110,7 +111,7 @@ DesListRC::DesListRC(korvel::forms::OpenerTag& opener, RcDesign& design, QWidget
       m_opener(opener),
       m_design(design)
 {
-    RunDesign = [this] { return RunRcDesign(m_design, m_leftOut, m_otherMaterial); };
+    RunDesign = [this] { return RunRcDesign(m_design, PrintRcResult, m_leftOut, m_otherMaterial); };
     ShowMemberDialog = [](korvel::forms::OpenerTag& answer, const RcCondRec& cond, QWidget* owner) {
         DesColCondRC dialog(answer, cond, owner);
         dialog.exec();
