@@ -86,7 +86,10 @@ std::vector<TableDigest> TablesAsRead(const TablesRead& read, const std::vector<
     return tables;
 }
 
-std::vector<TableDigest> TablesReadHere(const TablesRead& read) { return ReadHere(read) ? read.Files : std::vector<TableDigest>{}; }
+std::vector<TableDigest> TablesReadHere(const TablesRead& read)
+{
+    return ReadHere(read) ? read.Files : std::vector<TableDigest>{};
+}
 
 bool TablesUnchanged(const std::vector<TableDigest>& read)
 {

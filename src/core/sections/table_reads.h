@@ -31,8 +31,8 @@ std::vector<std::string> TimberTableFileNames();
 // The section tables (LoadSectionTables) as their files hold them now, for
 // a run that looks its rows up in them: loaded when they are not, read again
 // when they were loaded from the settings folder in use and a file they were
-// read from has changed since. Returns what the load that holds them read,
-// which the run seals what it made with.
+// read from has changed since. Returns what the load that holds them read:
+// the run seals what it makes with that.
 TablesRead UseSectionTables();
 // The timber tables (LoadTimberTables) read again in the same way when they
 // are loaded; what their load read, or nothing (no folder, no file) when

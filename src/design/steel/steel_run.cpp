@@ -42,14 +42,15 @@ bool Checked(const SteelMemberRec& row, int i, const std::vector<design::OtherMa
 
 // The shape families the checks of the run look their rows up in: those of
 // the rows checked and not left out.
-std::vector<std::string> KindsLookedUp(const SteelDesign& design, const std::vector<design::OtherSectionMember>& leftOut,
+std::vector<std::string> KindsLookedUp(const SteelDesign& design,
+                                       const std::vector<design::OtherSectionMember>& leftOut,
                                        const std::vector<design::OtherMaterialMember>& otherMaterial) {
     std::vector<std::string> kinds;
     for (int i = 1; i <= SteelMemberCount(design.SteelMembers); ++i) {
         const SteelMemberRec& row = Item(design.SteelMembers, static_cast<std::size_t>(i));
         if (!Checked(row, i, otherMaterial)) continue;
-        if (std::any_of(leftOut.begin(), leftOut.end(), [i](const design::OtherSectionMember& m) { return m.Row == i; }))
-            continue;
+        const auto left = [i](const design::OtherSectionMember& m) { return m.Row == i; };
+        if (std::any_of(leftOut.begin(), leftOut.end(), left)) continue;
         if (const char* kind = SteelTableKind(row.NN)) kinds.emplace_back(kind);
     }
     return kinds;

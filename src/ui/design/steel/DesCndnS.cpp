@@ -145,7 +145,8 @@ void DesCndnS::Form_Load() {
 
     cmbFCH->clear();
     Label8->setText(Q(steel::FUnitCaption(SiUnits(m_design))));
-    for (const std::string& f : steel::FValueTexts(steel::FValueList::Conditions, SiUnits(m_design))) cmbFCH->addItem(Q(f));
+    for (const std::string& f : steel::FValueTexts(steel::FValueList::Conditions, SiUnits(m_design)))
+        cmbFCH->addItem(Q(f));
     cmbFCH->setCurrentIndex(-1);
 
     chkIWELD->setChecked(cond.IWELD != 0);

@@ -352,7 +352,8 @@ void DesColCondS::Form_Load() {
     Skippable([&] {
         cmbFCH->clear();
         Label8->setText(Q(steel::FUnitCaption(SiUnits(m_design))));
-        for (const std::string& f : steel::FValueTexts(steel::FValueList::Column, SiUnits(m_design))) cmbFCH->addItem(Q(f));
+        for (const std::string& f : steel::FValueTexts(steel::FValueList::Column, SiUnits(m_design)))
+            cmbFCH->addItem(Q(f));
         cmbFCH->setCurrentIndex(-1);
     });
     Skippable([&] { LayoutGrid(grdN, 1); });
