@@ -118,7 +118,8 @@ bool OpenAnalysedFrame(const FrameSize& size, const fs::path& root)
     NoMenu menu;
     core::ScopedRegistration<analysis::ResultTextViewer> v(analysis::RegisterResultTextViewer, &viewer);
     core::ScopedRegistration<analysis::DesignPrintMenu> d(analysis::RegisterDesignPrintMenu, &menu);
-    if (analysis::RunStaticAnalysis() != -1) return false;
+    // The model read is made the program's model below, as opening it does.
+    if (analysis::RunStaticAnalysis([](const core::AnalysisModelRec&) {}) != -1) return false;
     // As ﾓﾃﾞﾙを開く leaves it: the model in the work folder, its results
     // in the analysis work folder, its drawing records filled.
     if (!core::ReadModelFile()) return false;

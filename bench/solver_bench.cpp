@@ -509,7 +509,8 @@ Outcome StaticAnalysis(const FrameSize& size, Variant variant, const std::filesy
     const std::size_t shown = g_port->messages.size();
     if (variant == Variant::External || variant == Variant::Roller) g_port->Queue(ui::Answer::Ok);
     const Meter meter;
-    const std::int16_t result = analysis::RunStaticAnalysis();
+    // The engine alone: no window layer takes the model read.
+    const std::int16_t result = analysis::RunStaticAnalysis([](const core::AnalysisModelRec&) {});
     cost = meter.Stop();
     g_port->answers.clear();
     // KORVEL_BENCH_KEEP names a folder that gets a copy of the run's folders

@@ -34,7 +34,6 @@
 #include "core/paths.h"
 #include "core/result_set.h"
 #include "core/sections/section_props.h"
-#include "core/sections/steel_tables.h"
 #include "core/sections/table_reads.h"
 #include "core/settings.h"
 #include "platform/error.h"
@@ -377,11 +376,11 @@ bool SolveAndList(AnalysisRun& run, const core::ContentDigest& model, const std:
     return true;
 }
 
-// The section tables the model's sections take their values from, loaded
-// (as the first look-up would load them) from the files as they are now, and
-// as that load read them: the solve takes its rows from that load, and the
-// results are of these tables as much as of the model.
-std::vector<core::TableDigest> SectionTablesRead(const core::AnalysisModelRec& model)
+// The section tables the model's sections take their values from, as their
+// files are now (loaded as the first look-up would load them), and as the
+// load that holds them read them: the solve looks its rows up in that load,
+// and the results are of these tables as much as of the model.
+std::vector<core::TableDigest> SectionTablesOfModel(const core::AnalysisModelRec& model)
 {
     std::set<std::string> files;
     for (int i = 1; i <= model.SectionCount && i < static_cast<int>(model.Sections.size()); ++i) {
@@ -389,9 +388,7 @@ std::vector<core::TableDigest> SectionTablesRead(const core::AnalysisModelRec& m
             files.insert(std::move(file));
     }
     if (files.empty()) return {};
-    core::RefreshLoadedTables();
-    if (core::SectionTablesLoaded == 0) core::LoadSectionTables();
-    return core::TablesAsRead(core::SectionTablesAsRead(), std::vector<std::string>(files.begin(), files.end()));
+    return core::TablesAsRead(core::UseSectionTables(), std::vector<std::string>(files.begin(), files.end()));
 }
 
 // RemoveAnalysisResults on a path that is already failing: a file that cannot
@@ -528,6 +525,7 @@ std::int16_t RunStaticAnalysis(const ModelReadHandler& modelRead)
 
 std::int16_t RunStaticAnalysis(AnalysisRun& run, const ModelReadHandler& modelRead)
 {
+    if (!modelRead) throw std::logic_error("RunStaticAnalysis: no handler of the model read");
     run = AnalysisRun{};
     std::string modelPath;
     try {
@@ -543,7 +541,7 @@ std::int16_t RunStaticAnalysis(AnalysisRun& run, const ModelReadHandler& modelRe
     core::RefreshLoadedTables();
     AnalysisInputResult input = ReadAnalysisInput(modelPath, false);
     // The model read goes to the caller, refused or not.
-    if (input.Read && modelRead) modelRead(input.AsRead);
+    if (input.Read) modelRead(input.AsRead);
     // A model refused before anything is solved leaves the results of before
     // as they are: they are of another model, withheld, and offered again
     // should the model become that one again (an edit undone).
@@ -560,7 +558,7 @@ std::int16_t RunStaticAnalysis(AnalysisRun& run, const ModelReadHandler& modelRe
     run.SetModelAsRead(std::move(input.AsRead));
     bool succeeded = false;
     try {
-        const std::vector<core::TableDigest> tables = SectionTablesRead(run.Model());
+        const std::vector<core::TableDigest> tables = SectionTablesOfModel(run.Model());
         ClearAnalysisResults(0);
         ClearAnalysisResults(1);
         core::RestoreAnalysisResults();

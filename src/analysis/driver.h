@@ -33,7 +33,8 @@ inline constexpr std::array<const char*, 5> AnalysisResultFiles{"FT021", "FT022"
 using ModelReadHandler = std::function<void(const core::AnalysisModelRec& asRead)>;
 
 // Analyses the model named by DataRoot, ProjectFolder and ModelFile, handing
-// the model read to `modelRead` (when given).
+// the model read to `modelRead` (an empty one raises std::logic_error before
+// anything is read).
 // -1: the result files are in the analysis work folder and the model's
 // result folder, the listing is beside the model, the set is sealed as the
 // results of the model file's bytes as read (core::SealResultSet) and the
@@ -45,13 +46,13 @@ using ModelReadHandler = std::function<void(const core::AnalysisModelRec& asRead
 // the set is replaced whole and the stamp is written last, so that a run cut
 // short at any moment leaves no set that is vouched for; the temporaries of
 // such a run go at the next analysis.
-std::int16_t RunStaticAnalysis(const ModelReadHandler& modelRead = {});
+std::int16_t RunStaticAnalysis(const ModelReadHandler& modelRead);
 
 // The same, with the state of the run left in `run` for the caller to read:
 // the model solved (as read, in the solver's units, once the input was
 // accepted), the error channel of a failed stage, the accuracy of the
 // solution and the warning lines of the listing. `run` is emptied first.
-std::int16_t RunStaticAnalysis(AnalysisRun& run, const ModelReadHandler& modelRead = {});
+std::int16_t RunStaticAnalysis(AnalysisRun& run, const ModelReadHandler& modelRead);
 
 // Mode 0 deletes every file of the analysis work folder. Mode 1 creates the
 // model's result folder when missing, takes its stamp away (what remains of

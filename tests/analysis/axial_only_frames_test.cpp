@@ -148,7 +148,7 @@ void ExpectSolvedWithoutAWord(const Frame& f)
     ui::ScriptedUiPort port;
     port.Queue(ui::Answer::Ok, 10);
     env.UseModelLines(Lines(f));
-    const std::int16_t result = RunStaticAnalysis(run);
+    const std::int16_t result = RunStaticAnalysis(run, analysis::testing::IgnoreModelRead);
     core::ProgramFolder = programs;
     EXPECT_EQ(result, -1);
     for (const auto& m : port.messages) ADD_FAILURE() << m.text;

@@ -181,7 +181,7 @@ TEST_F(CaseByCase, ForcedCaseGoesToTheExternalSolverAndTheOthersComeFromTheBuilt
 {
     env.UseModelLines(BeamWithSettlement());
 
-    ASSERT_EQ(analysis::RunStaticAnalysis(run), -1) << (ui.messages.empty() ? "" : ui.messages.back().text);
+    ASSERT_EQ(analysis::RunStaticAnalysis(run, analysis::testing::IgnoreModelRead), -1) << (ui.messages.empty() ? "" : ui.messages.back().text);
 
     EXPECT_EQ(external.log, (std::vector<std::string>{"write 2", "run", "read 2 supports 3", "rewrite"}));
     EXPECT_EQ(run.Model().Nodes[1].CodeU, 1);  // the deck writer changed a copy of its own
@@ -229,7 +229,7 @@ TEST_F(CaseByCase, ForcedCaseGoesToTheExternalSolverAndTheOthersComeFromTheBuilt
 TEST_F(CaseByCase, InclinedRollersInPlaySendEveryCaseToTheExternalSolver)
 {
     env.UseModelLines(BeamWithSettlement("3,4,0,4,4,1", "1,3,1,1", false));
-    ASSERT_EQ(analysis::RunStaticAnalysis(run), -1) << (ui.messages.empty() ? "" : ui.messages.back().text);
+    ASSERT_EQ(analysis::RunStaticAnalysis(run, analysis::testing::IgnoreModelRead), -1) << (ui.messages.empty() ? "" : ui.messages.back().text);
     EXPECT_EQ(external.log, (std::vector<std::string>{"write 1,2,3 before the built-in run", "run",
                                                       "read 1,2,3 supports 2", "rewrite"}));
     for (const char* scratch : {"FT008", "FT009"}) EXPECT_FALSE(fs::exists(env.An() / scratch)) << scratch;
@@ -242,7 +242,7 @@ TEST_F(CaseByCase, ABeamHeldOnlyByItsInclinedRollerIsSolvedCaseByCase)
     // Free at node 3 but for the roller at 30°: a built-in run before the
     // external cases would refuse it as if rounding had buried its stiffness.
     env.UseModelLines(BeamWithSettlement("3,4,0,4,4,0,30", "1,3,1,1", false));
-    ASSERT_EQ(analysis::RunStaticAnalysis(run), -1) << (ui.messages.empty() ? "" : ui.messages.back().text);
+    ASSERT_EQ(analysis::RunStaticAnalysis(run, analysis::testing::IgnoreModelRead), -1) << (ui.messages.empty() ? "" : ui.messages.back().text);
     for (const ui::Message& message : ui.messages) {
         EXPECT_EQ(message.text.find("精度"), std::string::npos) << message.text;
         EXPECT_EQ(message.text.find("不安定"), std::string::npos) << message.text;
@@ -262,7 +262,7 @@ TEST_F(CaseByCase, InclinedRollersSwitchedOffAreRefusedBeforeAnySolver)
         SCOPED_TRACE(control);
         ui.messages.clear();
         env.UseModelLines(BeamWithSettlement("3,4,0,4,4,1", control, false));
-        EXPECT_EQ(analysis::RunStaticAnalysis(run), 0);
+        EXPECT_EQ(analysis::RunStaticAnalysis(run, analysis::testing::IgnoreModelRead), 0);
         EXPECT_TRUE(external.log.empty());
         EXPECT_EQ(windows.viewer.shown, 0);
         ASSERT_EQ(ui.messages.size(), 1u);
@@ -288,7 +288,7 @@ TEST_F(CaseByCase, NodesCodedFourThatAreNoRollerAreRefusedBeforeAnySolver)
         ui.messages.clear();
         external.log.clear();
         env.UseModelLines(BeamWithSettlement(c.node, "1,3,1,1", false));
-        EXPECT_EQ(analysis::RunStaticAnalysis(run), 0);
+        EXPECT_EQ(analysis::RunStaticAnalysis(run, analysis::testing::IgnoreModelRead), 0);
         EXPECT_TRUE(external.log.empty());
         EXPECT_EQ(windows.viewer.shown, 0);
         ASSERT_EQ(ui.messages.size(), 1u);
@@ -308,7 +308,7 @@ TEST_F(CaseByCase, FailedBuiltInRunSendsNothingToTheExternalSolver)
     std::vector<std::string> lines = BeamWithSettlement("3,4,0,4,4,1", "1,3,1,1", false);
     lines[7] = "1,0,0,0,1,0";
     env.UseModelLines(lines);
-    EXPECT_EQ(analysis::RunStaticAnalysis(run), 0);
+    EXPECT_EQ(analysis::RunStaticAnalysis(run, analysis::testing::IgnoreModelRead), 0);
     EXPECT_TRUE(external.log.empty());
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_NE(ui.messages.back().text.find("不安定構造"), std::string::npos) << ui.messages.back().text;
@@ -323,7 +323,7 @@ TEST_F(CaseByCase, FirstExternalCaseStartsBeforeTheBuiltInRunAndIsWaitedForInIts
     external.SplitRun();
     env.UseModelLines(BeamWithSettlement());
 
-    ASSERT_EQ(analysis::RunStaticAnalysis(run), -1) << (ui.messages.empty() ? "" : ui.messages.back().text);
+    ASSERT_EQ(analysis::RunStaticAnalysis(run, analysis::testing::IgnoreModelRead), -1) << (ui.messages.empty() ? "" : ui.messages.back().text);
 
     EXPECT_EQ(external.log, (std::vector<std::string>{"write 2 before the built-in run", "start", "finish 1",
                                                       "read 2 supports 3", "rewrite"}));
@@ -350,7 +350,7 @@ std::vector<std::string> BeamSettledInThreeCases()
 TEST_F(CaseByCase, CasesWithTheSameForcedDisplacementsShareOneDeck)
 {
     env.UseModelLines(BeamSettledInThreeCases());
-    ASSERT_EQ(analysis::RunStaticAnalysis(run), -1) << (ui.messages.empty() ? "" : ui.messages.back().text);
+    ASSERT_EQ(analysis::RunStaticAnalysis(run, analysis::testing::IgnoreModelRead), -1) << (ui.messages.empty() ? "" : ui.messages.back().text);
     // Every case is settled: no built-in run comes before any of the decks.
     EXPECT_EQ(external.log, (std::vector<std::string>{"write 1,3 before the built-in run", "run", "read 1,3 supports 3",
                                                       "write 2 before the built-in run", "run", "read 2 supports 3",
@@ -366,7 +366,7 @@ TEST_F(CaseByCase, OnlyTheFirstGroupOfExternalCasesStartsEarly)
 {
     external.SplitRun();
     env.UseModelLines(BeamSettledInThreeCases());
-    ASSERT_EQ(analysis::RunStaticAnalysis(run), -1) << (ui.messages.empty() ? "" : ui.messages.back().text);
+    ASSERT_EQ(analysis::RunStaticAnalysis(run, analysis::testing::IgnoreModelRead), -1) << (ui.messages.empty() ? "" : ui.messages.back().text);
     EXPECT_EQ(external.log, (std::vector<std::string>{"write 1,3 before the built-in run", "start", "finish 1",
                                                       "read 1,3 supports 3", "write 2 before the built-in run", "run",
                                                       "read 2 supports 3", "rewrite"}));
@@ -378,7 +378,7 @@ TEST_F(CaseByCase, EachGroupOfExternalCasesIsRunAndReadOnTheDeckWrittenForIt)
 {
     external.SplitRun();
     env.UseModelLines(BeamSettledInThreeCases());
-    ASSERT_EQ(analysis::RunStaticAnalysis(run), -1) << (ui.messages.empty() ? "" : ui.messages.back().text);
+    ASSERT_EQ(analysis::RunStaticAnalysis(run, analysis::testing::IgnoreModelRead), -1) << (ui.messages.empty() ? "" : ui.messages.back().text);
     EXPECT_EQ(external.decks, (std::vector<std::string>{"finish on the deck of 1", "read 1,3 on the deck of 1",
                                                         "run on the deck of 2", "read 2 on the deck of 2"}));
 }
@@ -396,7 +396,7 @@ TEST_F(CaseByCase, FailedBuiltInRunWaitsForTheEarlyRunAndShowsItsOwnFailure)
         external.failAt = failAt;
         ui.messages.clear();
         env.UseModelLines(lines);
-        EXPECT_EQ(analysis::RunStaticAnalysis(run), 0);
+        EXPECT_EQ(analysis::RunStaticAnalysis(run, analysis::testing::IgnoreModelRead), 0);
         const std::vector<std::string> expected =
             std::string(failAt) == "write" ? std::vector<std::string>{"write 1,2,3 before the built-in run"}
             : std::string(failAt) == "start"
@@ -434,7 +434,7 @@ TEST_F(CaseByCase, FailureOfAnEarlyCallFailsTheAnalysisInItsTurn)
         external.throwing = c.throwing;
         ui.messages.clear();
         env.UseModelLines(BeamWithSettlement());
-        EXPECT_EQ(analysis::RunStaticAnalysis(run), 0);
+        EXPECT_EQ(analysis::RunStaticAnalysis(run, analysis::testing::IgnoreModelRead), 0);
         ASSERT_EQ(ui.messages.size(), 1u);
         EXPECT_EQ(ui.messages.back().title, "解析失敗");
         EXPECT_EQ(ui.messages.back().text, c.text);
@@ -464,13 +464,13 @@ TEST_F(CaseByCase, FailureOfAnyExternalCallOrOfTheListingFailsTheAnalysis)
         external.failAt = "";
         external.strayReactionNode = 0;
         env.UseModelLines(BeamWithSettlement());
-        ASSERT_EQ(analysis::RunStaticAnalysis(run), -1);
+        ASSERT_EQ(analysis::RunStaticAnalysis(run, analysis::testing::IgnoreModelRead), -1);
         ui.messages.clear();
 
         external.failAt = c.failAt;
         external.throwing = c.throwing;
         external.strayReactionNode = c.strayNode;
-        EXPECT_EQ(analysis::RunStaticAnalysis(run), 0);
+        EXPECT_EQ(analysis::RunStaticAnalysis(run, analysis::testing::IgnoreModelRead), 0);
 
         ASSERT_FALSE(ui.messages.empty());
         EXPECT_EQ(ui.messages.back().title, "解析失敗");
@@ -545,7 +545,7 @@ TEST_F(CaseByCaseProgramSolver, SettledSupportThroughTheExternalSolverProgram)
 {
     env.UseModelLines(BeamWithSettlement());
 
-    const std::int16_t result = analysis::RunStaticAnalysis(run);
+    const std::int16_t result = analysis::RunStaticAnalysis(run, analysis::testing::IgnoreModelRead);
     ASSERT_EQ(result, -1) << (ui.messages.empty() ? "" : ui.messages.back().text);
 
     const std::vector<double> d = FileValues(env.ResultFolder() / "FT021");
@@ -574,7 +574,7 @@ TEST_F(CaseByCaseProgramSolver, FailedBuiltInRunLeavesNoSolverRunning)
     lines[7] = "1,0,0,0,1,0";  // free horizontally everywhere: unstable under the push of case 3
     env.UseModelLines(lines);
 
-    const std::int16_t result = analysis::RunStaticAnalysis(run);
+    const std::int16_t result = analysis::RunStaticAnalysis(run, analysis::testing::IgnoreModelRead);
     EXPECT_EQ(result, 0);
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_NE(ui.messages.back().text.find("不安定構造"), std::string::npos) << ui.messages.back().text;

@@ -83,7 +83,7 @@ TEST_F(DriverFiles, FullWidthDotsAndSlashInTheModelNameAreRefusedBeforeAnythingB
     textfile::WriteLines(env.Data() / "victim.out", {"keep"});
     const Victim results(env.Data() / "victim.ANA");
 
-    EXPECT_EQ(analysis::RunStaticAnalysis(run), 0);
+    EXPECT_EQ(analysis::RunStaticAnalysis(run, analysis::testing::IgnoreModelRead), 0);
 
     EXPECT_EQ(ReadBytes(env.Data() / "victim.out"), "keep\r\n");
     results.ExpectUntouched();
@@ -111,7 +111,7 @@ TEST_F(DriverFiles, LinkInThePlaceOfAProgramFolderIsRefusedAndItsTargetKept)
         fs::create_directory_symlink(victim.folder, place);
         port.messages.clear();
 
-        EXPECT_EQ(analysis::RunStaticAnalysis(run), 0);
+        EXPECT_EQ(analysis::RunStaticAnalysis(run, analysis::testing::IgnoreModelRead), 0);
 
         EXPECT_TRUE(fs::is_symlink(place));
         victim.ExpectUntouched();
@@ -163,7 +163,7 @@ TEST_F(DriverFiles, AFifoInThePlaceOfAResultFileGivesAMessageNotAHang)
         ASSERT_EQ(::mkfifo(place.c_str(), 0644), 0);
         port.messages.clear();
 
-        EXPECT_EQ(analysis::RunStaticAnalysis(run), 0);
+        EXPECT_EQ(analysis::RunStaticAnalysis(run, analysis::testing::IgnoreModelRead), 0);
 
         EXPECT_NE(Messages().find(place.filename().string()), std::string::npos) << Messages();
         EXPECT_FALSE(fs::exists(env.Listing()));
@@ -171,7 +171,7 @@ TEST_F(DriverFiles, AFifoInThePlaceOfAResultFileGivesAMessageNotAHang)
         // next one runs.
         fs::remove(place);
         port.messages.clear();
-        EXPECT_EQ(analysis::RunStaticAnalysis(run), -1) << Messages();
+        EXPECT_EQ(analysis::RunStaticAnalysis(run, analysis::testing::IgnoreModelRead), -1) << Messages();
     }
     ::alarm(0);
     EXPECT_EQ(windows.viewer.shown, static_cast<int>(cases.size()));
@@ -204,7 +204,7 @@ TEST_F(DriverFiles, AFailureAfterTheSolverEndsTheAnalysisWithZeroAndAMessage)
         port.messages.clear();
 
         std::int16_t result = 1;
-        EXPECT_NO_THROW(result = analysis::RunStaticAnalysis(run));
+        EXPECT_NO_THROW(result = analysis::RunStaticAnalysis(run, analysis::testing::IgnoreModelRead));
         EXPECT_EQ(result, 0);
         EXPECT_NE(Messages().find(c.shown), std::string::npos) << Messages();
         // A failed analysis leaves no result to be taken for this model's.
@@ -248,7 +248,7 @@ TEST_F(DriverFiles, ExternalSolverRunsWhenCp932CannotHoldTheWorkFoldersPath)
     const std::string savedProgram = core::ProgramFolder;
     core::ProgramFolder = KORVEL_PROGRAM_DIR;
 
-    const std::int16_t result = analysis::RunStaticAnalysis(run);
+    const std::int16_t result = analysis::RunStaticAnalysis(run, analysis::testing::IgnoreModelRead);
 
     core::ProgramFolder = savedProgram;
     EXPECT_EQ(result, -1) << Messages();

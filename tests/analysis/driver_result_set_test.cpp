@@ -112,7 +112,7 @@ protected:
 TEST_F(DriverResultSet, AnAnalysisSealsItsResultsAsThoseOfTheModelItRead)
 {
     UseModel("-2");
-    ASSERT_EQ(analysis::RunStaticAnalysis(), -1) << Messages();
+    ASSERT_EQ(analysis::RunStaticAnalysis(analysis::testing::IgnoreModelRead), -1) << Messages();
     EXPECT_TRUE(fs::exists(env.ResultFolder() / core::ResultStampFileName));
     EXPECT_TRUE(core::ResultsAreCurrent());
     // The listing shown was already vouched for.
@@ -137,7 +137,7 @@ TEST_F(DriverResultSet, ModelsWhoseNamesDifferOnlyInWidthKeepTheirOwnResultsAndD
             core::RestoreAnalysisResults();
         };
         open(first, "-2");
-        ASSERT_EQ(analysis::RunStaticAnalysis(), -1) << Messages();
+        ASSERT_EQ(analysis::RunStaticAnalysis(analysis::testing::IgnoreModelRead), -1) << Messages();
         // The first model's typed design conditions lie with its results.
         textfile::WriteLines(env.ResultFolder() / "DSN.RC1", {"00003", " 1 "});
         const ResultBytes firstResults = Results();
@@ -145,7 +145,7 @@ TEST_F(DriverResultSet, ModelsWhoseNamesDifferOnlyInWidthKeepTheirOwnResultsAndD
         open(second, "-4");
         EXPECT_FALSE(fs::exists(fs::path(core::AnalysisWorkFolder) / "DSN.RC1"));
         EXPECT_FALSE(core::ResultsAreCurrent());
-        ASSERT_EQ(analysis::RunStaticAnalysis(), -1) << Messages();
+        ASSERT_EQ(analysis::RunStaticAnalysis(analysis::testing::IgnoreModelRead), -1) << Messages();
         EXPECT_TRUE(core::ResultsAreCurrent());
         EXPECT_NE(Results(), firstResults);
 
@@ -169,13 +169,13 @@ TEST_F(DriverResultSet, ARefusedAnalysisLeavesTheSetOfBeforeWithheldAndAnUndoOff
           "1,1,9,0,0,1,0", "@SECT", "1,0,100,10000,0,0,1,2100,0"}},
     };
     UseModel("-2");
-    ASSERT_EQ(analysis::RunStaticAnalysis(), -1) << Messages();
+    ASSERT_EQ(analysis::RunStaticAnalysis(analysis::testing::IgnoreModelRead), -1) << Messages();
     const ResultBytes before = Results();
     for (const auto& [what, lines] : refused) {
         SCOPED_TRACE(what);
         env.UseModelLines(lines);
         ASSERT_TRUE(core::ReadModelFile(core::ProjectFolder, core::ModelFile));
-        EXPECT_EQ(analysis::RunStaticAnalysis(), 0);
+        EXPECT_EQ(analysis::RunStaticAnalysis(analysis::testing::IgnoreModelRead), 0);
         // Left as it was, and not the refused model's.
         EXPECT_TRUE(fs::exists(env.ResultFolder() / core::ResultStampFileName));
         EXPECT_EQ(Results(), before);
@@ -191,12 +191,12 @@ TEST_F(DriverResultSet, ARefusedAnalysisLeavesTheSetOfBeforeWithheldAndAnUndoOff
 TEST_F(DriverResultSet, AFailedAnalysisLeavesNoSetVouchedFor)
 {
     UseModel("-2");
-    ASSERT_EQ(analysis::RunStaticAnalysis(), -1) << Messages();
+    ASSERT_EQ(analysis::RunStaticAnalysis(analysis::testing::IgnoreModelRead), -1) << Messages();
     // Two rollers: a mechanism, which the solution stage refuses.
     env.UseModelLines({"@TITL", "x", "@CONT", "1,1,1,0", "@UNIT", "0,0,0,0", "@NODE", "1,0,0,0,1,0", "2,6,0,0,1,0",
                        "@ELEM", "1,1,2,0,0,1,0", "@SECT", "1,0,100,10000,0,0,1,2100,0", "@ELOD", "1,1,-2,0,0,1,1"});
     ASSERT_TRUE(core::ReadModelFile(core::ProjectFolder, core::ModelFile));
-    EXPECT_EQ(analysis::RunStaticAnalysis(), 0);
+    EXPECT_EQ(analysis::RunStaticAnalysis(analysis::testing::IgnoreModelRead), 0);
     EXPECT_FALSE(fs::exists(env.ResultFolder() / core::ResultStampFileName));
     EXPECT_FALSE(core::ResultsAreCurrent());
     HoldModel("-2");
@@ -211,7 +211,7 @@ TEST_F(DriverResultSet, AFailureAtEveryStepOfTheWritesLeavesNoResultAndARerunSea
     core::testing::SetFileStepHook([&](const std::string& what, const std::string& path) {
         steps.push_back(what + " " + fs::path(path).filename().string());
     });
-    ASSERT_EQ(analysis::RunStaticAnalysis(), -1) << Messages();
+    ASSERT_EQ(analysis::RunStaticAnalysis(analysis::testing::IgnoreModelRead), -1) << Messages();
     const ResultBytes complete = Results();
     // The copies into the result folder, the listing and the stamp at least.
     ASSERT_GE(steps.size(), 7u);
@@ -224,13 +224,13 @@ TEST_F(DriverResultSet, AFailureAtEveryStepOfTheWritesLeavesNoResultAndARerunSea
             if (++step == failAt) throw KorvelError("書き込みに失敗しました（試験）: " + path);
         });
         port.messages.clear();
-        EXPECT_EQ(analysis::RunStaticAnalysis(), 0);
+        EXPECT_EQ(analysis::RunStaticAnalysis(analysis::testing::IgnoreModelRead), 0);
         core::testing::SetFileStepHook({});
         EXPECT_NE(Messages().find("試験"), std::string::npos) << Messages();
         EXPECT_FALSE(core::ResultsAreCurrent());
         EXPECT_FALSE(ShownAfterRestart());
     }
-    ASSERT_EQ(analysis::RunStaticAnalysis(), -1) << Messages();
+    ASSERT_EQ(analysis::RunStaticAnalysis(analysis::testing::IgnoreModelRead), -1) << Messages();
     EXPECT_TRUE(core::ResultsAreCurrent());
     EXPECT_EQ(Results(), complete);
 }
@@ -264,13 +264,13 @@ TEST_F(DriverResultSet, AKillAtEveryStepShowsTheWholeSetOfTheModelOrNoneNeverAMi
     StepHookGuard guard;
     // The two analyses whose sets a kill could mix.
     UseModel("-2");
-    ASSERT_EQ(analysis::RunStaticAnalysis(), -1) << Messages();
+    ASSERT_EQ(analysis::RunStaticAnalysis(analysis::testing::IgnoreModelRead), -1) << Messages();
     const ResultBytes first = Results();
     int steps = 0;
     core::testing::SetFileStepHook([&](const std::string&, const std::string&) { ++steps; });
     HoldModel("-4");
     core::WriteModelFile(false);
-    ASSERT_EQ(analysis::RunStaticAnalysis(), -1) << Messages();
+    ASSERT_EQ(analysis::RunStaticAnalysis(analysis::testing::IgnoreModelRead), -1) << Messages();
     core::testing::SetFileStepHook({});
     const ResultBytes second = Results();
     ASSERT_NE(first.at("FT031"), second.at("FT031"));
@@ -279,10 +279,10 @@ TEST_F(DriverResultSet, AKillAtEveryStepShowsTheWholeSetOfTheModelOrNoneNeverAMi
         SCOPED_TRACE(killAt);
         HoldModel("-2");
         core::WriteModelFile(false);
-        ASSERT_EQ(analysis::RunStaticAnalysis(), -1) << Messages();
+        ASSERT_EQ(analysis::RunStaticAnalysis(analysis::testing::IgnoreModelRead), -1) << Messages();
         HoldModel("-4");
         core::WriteModelFile(false);
-        RunAndKill([] { analysis::RunStaticAnalysis(); }, killAt > steps ? -1 : killAt, {});
+        RunAndKill([] { analysis::RunStaticAnalysis(analysis::testing::IgnoreModelRead); }, killAt > steps ? -1 : killAt, {});
 
         const bool secondShown = ShownAfterRestart();
         if (secondShown) {
@@ -321,16 +321,16 @@ TEST_F(DriverResultSet, WhatAKilledAnalysisLeftGoesWithTheNextAnalysis)
     UseModel("-2");
     int steps = 0;
     core::testing::SetFileStepHook([&](const std::string&, const std::string&) { ++steps; });
-    ASSERT_EQ(analysis::RunStaticAnalysis(), -1) << Messages();
+    ASSERT_EQ(analysis::RunStaticAnalysis(analysis::testing::IgnoreModelRead), -1) << Messages();
     core::testing::SetFileStepHook({});
     int left = 0;
     for (int killAt = 1; killAt <= steps; ++killAt) {
         SCOPED_TRACE(killAt);
         HoldModel(killAt % 2 == 0 ? "-2" : "-4");
         core::WriteModelFile(false);
-        RunAndKill([] { analysis::RunStaticAnalysis(); }, killAt, {});
+        RunAndKill([] { analysis::RunStaticAnalysis(analysis::testing::IgnoreModelRead); }, killAt, {});
         left += static_cast<int>(SetTemporaries(env.ResultFolder(), env.Listing()).size());
-        ASSERT_EQ(analysis::RunStaticAnalysis(), -1) << Messages();
+        ASSERT_EQ(analysis::RunStaticAnalysis(analysis::testing::IgnoreModelRead), -1) << Messages();
         EXPECT_TRUE(SetTemporaries(env.ResultFolder(), env.Listing()).empty());
         EXPECT_TRUE(core::ResultsAreCurrent());
     }
@@ -346,7 +346,7 @@ TEST_F(DriverResultSet, WhatAKilledAnalysisLeftGoesWithTheNextAnalysis)
 TEST_F(DriverResultSet, AnAnalysisKilledWhileTheDesignFilesGoLeavesAllOfThemOrNone)
 {
     UseModel("-2");
-    ASSERT_EQ(analysis::RunStaticAnalysis(), -1) << Messages();
+    ASSERT_EQ(analysis::RunStaticAnalysis(analysis::testing::IgnoreModelRead), -1) << Messages();
     const fs::path results = env.ResultFolder();
     const std::vector<std::string> fed = {"SIG_S", "DSNS", "DSNS.TABLES"};
     const auto design = [&] {
@@ -356,13 +356,13 @@ TEST_F(DriverResultSet, AnAnalysisKilledWhileTheDesignFilesGoLeavesAllOfThemOrNo
     int steps = 0;
     design();
     fileset::testing::SetStepHook([&](const std::string&, const std::string&) { ++steps; });
-    ASSERT_EQ(analysis::RunStaticAnalysis(), -1) << Messages();
+    ASSERT_EQ(analysis::RunStaticAnalysis(analysis::testing::IgnoreModelRead), -1) << Messages();
     fileset::testing::SetStepHook({});
     ASSERT_GE(steps, 4);
     int whole = 0, none = 0;
     for (int killAt = 1; killAt <= steps; ++killAt) {
         SCOPED_TRACE(killAt);
-        ASSERT_EQ(analysis::RunStaticAnalysis(), -1) << Messages();
+        ASSERT_EQ(analysis::RunStaticAnalysis(analysis::testing::IgnoreModelRead), -1) << Messages();
         design();
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
@@ -371,7 +371,7 @@ TEST_F(DriverResultSet, AnAnalysisKilledWhileTheDesignFilesGoLeavesAllOfThemOrNo
             fileset::testing::SetStepHook([&](const std::string&, const std::string&) {
                 if (++step == killAt) ::raise(SIGKILL);
             });
-            analysis::RunStaticAnalysis();
+            analysis::RunStaticAnalysis(analysis::testing::IgnoreModelRead);
             ::_exit(0);
         }
         int status = 0;
@@ -391,12 +391,12 @@ TEST_F(DriverResultSet, AnAnalysisKilledWhileTheDesignFilesGoLeavesAllOfThemOrNo
 TEST_F(DriverResultSet, AnAnalysisKilledAtRandomMomentsNeverLeavesAMixedSet)
 {
     UseModel("-2");
-    ASSERT_EQ(analysis::RunStaticAnalysis(), -1) << Messages();
+    ASSERT_EQ(analysis::RunStaticAnalysis(analysis::testing::IgnoreModelRead), -1) << Messages();
     const ResultBytes first = Results();
     const auto start = std::chrono::steady_clock::now();
     HoldModel("-4");
     core::WriteModelFile(false);
-    ASSERT_EQ(analysis::RunStaticAnalysis(), -1) << Messages();
+    ASSERT_EQ(analysis::RunStaticAnalysis(analysis::testing::IgnoreModelRead), -1) << Messages();
     const auto oneRun = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
     const ResultBytes second = Results();
 
@@ -405,7 +405,7 @@ TEST_F(DriverResultSet, AnAnalysisKilledAtRandomMomentsNeverLeavesAMixedSet)
         for (int i = 0;; ++i) {
             HoldModel(i % 2 == 0 ? "-2" : "-4");
             core::WriteModelFile(false);
-            analysis::RunStaticAnalysis();
+            analysis::RunStaticAnalysis(analysis::testing::IgnoreModelRead);
         }
     };
     std::mt19937 random(20261216);

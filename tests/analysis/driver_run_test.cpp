@@ -107,7 +107,7 @@ TEST_F(DriverRun, AnalysedModelLeavesResultFilesAndShowsTheListingBesideIt)
 {
     env.UseModelFixture("frame_a.inp");
 
-    EXPECT_EQ(analysis::RunStaticAnalysis(run), -1);
+    EXPECT_EQ(analysis::RunStaticAnalysis(run, analysis::testing::IgnoreModelRead), -1);
 
     for (const char* name : {"FT021", "FT022", "FT022A", "FT031", "FT100"}) EXPECT_TRUE(InAn(name)) << name;
     for (const char* name : {"FT031", "FT021", "FT022", "FT022A"}) {
@@ -145,11 +145,11 @@ TEST_F(DriverRun, AnalysedModelLeavesResultFilesAndShowsTheListingBesideIt)
 TEST_F(DriverRun, SecondAnalysisAfterAChangeReplacesTheResults)
 {
     env.UseModelLines(SimpleBeam());
-    ASSERT_EQ(analysis::RunStaticAnalysis(run), -1);
+    ASSERT_EQ(analysis::RunStaticAnalysis(run, analysis::testing::IgnoreModelRead), -1);
     const std::string firstListing = ReadBytes(env.Listing());
 
     env.UseModelLines(SimpleBeam("1,2,0,-4,0"));  // twice the load
-    ASSERT_EQ(analysis::RunStaticAnalysis(run), -1);
+    ASSERT_EQ(analysis::RunStaticAnalysis(run, analysis::testing::IgnoreModelRead), -1);
 
     const std::vector<double> d = FileValues(env.ResultFolder() / "FT021");
     ASSERT_EQ(d.size(), 18u);
@@ -167,7 +167,7 @@ TEST_F(DriverRun, ReanalysisDeletesDesignListingsAndKeepsDesignInputs)
     env.UseModelFixture("frame_a.inp");
     PutDesignFiles();
 
-    ASSERT_EQ(analysis::RunStaticAnalysis(run), -1);
+    ASSERT_EQ(analysis::RunStaticAnalysis(run, analysis::testing::IgnoreModelRead), -1);
 
     for (const std::string& name : kDeletedDesignFiles) {
         EXPECT_FALSE(InResults(name)) << name;
@@ -270,7 +270,7 @@ TEST_F(DriverRun, SucceedThenFailLeavesNoResultOfTheModelButKeepsDesignInputs)
         const FailingExternalSolver external;
         env.UseModelLines(SimpleBeam());
         PutDesignFiles();
-        ASSERT_EQ(analysis::RunStaticAnalysis(run), -1);
+        ASSERT_EQ(analysis::RunStaticAnalysis(run, analysis::testing::IgnoreModelRead), -1);
         const std::optional<core::ContentDigest> first = core::FileDigest(core::CurrentModelPath());
         ASSERT_TRUE(first);
         PutDesignFiles();
@@ -278,7 +278,7 @@ TEST_F(DriverRun, SucceedThenFailLeavesNoResultOfTheModelButKeepsDesignInputs)
         const int shownBefore = windows.viewer.shown;
 
         env.UseModelLines(c.model);
-        EXPECT_EQ(analysis::RunStaticAnalysis(run), 0);
+        EXPECT_EQ(analysis::RunStaticAnalysis(run, analysis::testing::IgnoreModelRead), 0);
 
         for (const char* name : analysis::AnalysisResultFiles) {
             EXPECT_EQ(InAn(name), c.refused) << name;
@@ -306,7 +306,7 @@ TEST_F(DriverRun, NoSupportChangesNothingElse)
 {
     env.UseModelLines(WithSection(SimpleBeam(), "@NODE", {"1,0,0,0,0,0", "2,1,0,0,0,0", "3,4,0,0,0,0"}));
     textfile::WriteLines(env.An() / "KUMI", {"1"});
-    EXPECT_EQ(analysis::RunStaticAnalysis(run), 0);
+    EXPECT_EQ(analysis::RunStaticAnalysis(run, analysis::testing::IgnoreModelRead), 0);
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].text, "支持点がありません");
     EXPECT_EQ(ui.messages[0].buttons, ui::Buttons::Ok);
@@ -317,7 +317,7 @@ TEST_F(DriverRun, NoSupportChangesNothingElse)
 TEST_F(DriverRun, RefusalNamesTheProblemsOfTheCheck)
 {
     env.UseModelLines(WithSection(SimpleBeam(), "@ELEM", {"1,1,2,0,0,1,0", "2,2,9,0,0,1,0"}));
-    EXPECT_EQ(analysis::RunStaticAnalysis(run), 0);
+    EXPECT_EQ(analysis::RunStaticAnalysis(run, analysis::testing::IgnoreModelRead), 0);
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_NE(ui.messages[0].text.find("データチェック"), std::string::npos);
     EXPECT_NE(ui.messages[0].text.find("指定の節点番号(9)が存在しません"), std::string::npos) << ui.messages[0].text;
@@ -344,7 +344,7 @@ TEST_F(DriverRun, TheModelReadGoesToTheCallerAndTheWindowLayersModelStaysAsItWas
     EXPECT_EQ(analysis::RunStaticAnalysis(run, take), -1);
     env.UseModelLines(WithSection(SimpleBeam(), "@ELEM", {"1,1,2,0,0,1,0", "2,2,9,0,0,1,0"}));
     EXPECT_EQ(analysis::RunStaticAnalysis(run, take), 0);
-    EXPECT_EQ(analysis::RunStaticAnalysis(run), 0);
+    EXPECT_EQ(analysis::RunStaticAnalysis(run, analysis::testing::IgnoreModelRead), 0);
     const std::string title = core::CurrentModel.Title;
     core::CurrentModel = saved;
 
@@ -358,10 +358,22 @@ TEST_F(DriverRun, TheModelReadGoesToTheCallerAndTheWindowLayersModelStaysAsItWas
     EXPECT_EQ(title, "開いたモデル");
 }
 
+// A caller that hands no handler of the model read is a programming error,
+// found before the model file is read or a file is touched.
+TEST_F(DriverRun, AnAnalysisHandedNoHandlerOfTheModelReadIsRefusedBeforeItReadsAnything)
+{
+    env.UseModelLines(SimpleBeam());
+    EXPECT_THROW(analysis::RunStaticAnalysis(run, analysis::ModelReadHandler{}), std::logic_error);
+    EXPECT_FALSE(fs::exists(env.ResultFolder()));
+    EXPECT_FALSE(fs::exists(env.Listing()));
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_EQ(windows.viewer.shown, 0);
+}
+
 TEST_F(DriverRun, MissingModelFileIsRefused)
 {
     env.UseModel("試験.kor", "ない.inp");
-    EXPECT_EQ(analysis::RunStaticAnalysis(run), 0);
+    EXPECT_EQ(analysis::RunStaticAnalysis(run, analysis::testing::IgnoreModelRead), 0);
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_TRUE(ui.messages[0].text.starts_with(analysis::RefusedModelText));
 }

@@ -35,7 +35,7 @@ TEST(ShippedExample, EveryModelAnalysesThroughTheDriverWithoutAMessage)
         const std::string name = entry.path().filename().string();
         SCOPED_TRACE(name);
         env.UseModelLines(textfile::ReadLines(entry.path()), "例題－１.kor", name);
-        EXPECT_EQ(analysis::RunStaticAnalysis(run), -1);
+        EXPECT_EQ(analysis::RunStaticAnalysis(run, analysis::testing::IgnoreModelRead), -1);
         for (const ui::Message& m : ui.messages) ADD_FAILURE() << m.title << ": " << m.text;
         ui.messages.clear();
         EXPECT_TRUE(fs::exists(env.Listing()));

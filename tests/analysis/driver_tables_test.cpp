@@ -72,7 +72,7 @@ protected:
     std::string FreshDisplacements()
     {
         core::ClearSectionTables();
-        EXPECT_EQ(analysis::RunStaticAnalysis(), -1);
+        EXPECT_EQ(analysis::RunStaticAnalysis(analysis::testing::IgnoreModelRead), -1);
         return Displacements();
     }
 
@@ -85,7 +85,7 @@ TEST_F(DriverTables, AnEditOfAUsedRowAfterTheTablesWereLoadedIsSolvedWithTheEdit
 {
     core::LoadSectionTables();  // a preview, an open or a list loaded them
     SetBeamIx(env.settings, "343200");
-    ASSERT_EQ(analysis::RunStaticAnalysis(), -1);
+    ASSERT_EQ(analysis::RunStaticAnalysis(analysis::testing::IgnoreModelRead), -1);
     const std::string solved = Displacements();
     EXPECT_TRUE(core::ResultsAreCurrent());
     EXPECT_EQ(solved, FreshDisplacements());
@@ -93,7 +93,7 @@ TEST_F(DriverTables, AnEditOfAUsedRowAfterTheTablesWereLoadedIsSolvedWithTheEdit
     // Back to the shipped row: the next analysis takes it again.
     SetBeamIx(env.settings, "114400");
     EXPECT_FALSE(core::ResultsAreCurrent());
-    ASSERT_EQ(analysis::RunStaticAnalysis(), -1);
+    ASSERT_EQ(analysis::RunStaticAnalysis(analysis::testing::IgnoreModelRead), -1);
     EXPECT_NE(Displacements(), solved);
     EXPECT_TRUE(core::ResultsAreCurrent());
 }
@@ -108,13 +108,13 @@ TEST_F(DriverTables, AnEditDuringTheAnalysisLeavesItsResultsWithheld)
         edited = true;
         SetBeamIx(env.settings, "343200");
     });
-    const int result = analysis::RunStaticAnalysis();
+    const int result = analysis::RunStaticAnalysis(analysis::testing::IgnoreModelRead);
     core::testing::SetFileStepHook({});
     ASSERT_EQ(result, -1);
     ASSERT_TRUE(edited);
     EXPECT_FALSE(core::ResultsAreCurrent());
     // Analysed again, the results are those of the edited row.
-    ASSERT_EQ(analysis::RunStaticAnalysis(), -1);
+    ASSERT_EQ(analysis::RunStaticAnalysis(analysis::testing::IgnoreModelRead), -1);
     EXPECT_TRUE(core::ResultsAreCurrent());
     const std::string solved = Displacements();
     EXPECT_EQ(solved, FreshDisplacements());
@@ -131,7 +131,7 @@ TEST_F(DriverTables, ATableReachedThroughALinkIsSealedWithTheFileItLeadsTo)
     fs::rename(table, shared);
     fs::create_symlink(shared, table);
 
-    ASSERT_EQ(analysis::RunStaticAnalysis(), -1);
+    ASSERT_EQ(analysis::RunStaticAnalysis(analysis::testing::IgnoreModelRead), -1);
     EXPECT_TRUE(core::ResultsAreCurrent());
     const std::vector<std::string> stamp =
         textfile::ReadLines(env.ResultFolder() / core::ResultStampFileName);
@@ -145,7 +145,7 @@ TEST_F(DriverTables, ATableReachedThroughALinkIsSealedWithTheFileItLeadsTo)
     // analysis takes the edited row.
     SetBeamIxIn(shared, "343200");
     EXPECT_FALSE(core::ResultsAreCurrent());
-    ASSERT_EQ(analysis::RunStaticAnalysis(), -1);
+    ASSERT_EQ(analysis::RunStaticAnalysis(analysis::testing::IgnoreModelRead), -1);
     EXPECT_TRUE(core::ResultsAreCurrent());
     EXPECT_NE(Displacements(), solved);
     EXPECT_EQ(Displacements(), FreshDisplacements());

@@ -33,6 +33,10 @@ inline const fs::path kListingFixtures = fs::path(KORVEL_FIXTURES_DIR) / "listin
 
 using korvel::testsupport::ReadBytes;
 
+// The handler of the model read for a test that does not look at it: the
+// program's model is left as it was.
+inline void IgnoreModelRead(const core::AnalysisModelRec&) {}
+
 // Writes text lines (CP932, CR LF) as a hand-made result file.
 inline void WriteFile(const fs::path& file, const std::vector<std::string>& lines) { textfile::WriteLines(file, lines); }
 

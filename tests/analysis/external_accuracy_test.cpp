@@ -60,7 +60,7 @@ protected:
     int Analyse(const ExactModel& frame)
     {
         env.UseModelLines(frame.Lines());
-        return analysis::RunStaticAnalysis(run);
+        return analysis::RunStaticAnalysis(run, analysis::testing::IgnoreModelRead);
     }
     // The displacements of load case lc in the result folder.
     std::vector<double> Displacements(const ExactModel& frame, int lc) const

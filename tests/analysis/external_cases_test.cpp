@@ -111,7 +111,7 @@ Outcome Analyse(const std::vector<std::string>& lines, bool caseByCase)
     std::optional<CaseByCaseSolver> alone;
     if (caseByCase) alone.emplace();
     analysis::AnalysisRun run;
-    const int result = analysis::RunStaticAnalysis(run);
+    const int result = analysis::RunStaticAnalysis(run, analysis::testing::IgnoreModelRead);
     EXPECT_EQ(result, -1) << (port.messages.empty() ? "" : port.messages.back().text);
     EXPECT_TRUE(port.messages.empty()) << port.messages.front().text;
     Outcome outcome;

@@ -58,7 +58,7 @@ TEST(ExternalDriverGroups, CaseThroughTheExternalSolverAgreesWithTheBuiltInOneFo
             ~Restore() { core::ProgramFolder = folder; }
         } restore{program};
         env.UseModelLines(TwoStoreys(codeU6));
-        ASSERT_EQ(RunStaticAnalysis(run), -1);
+        ASSERT_EQ(RunStaticAnalysis(run, analysis::testing::IgnoreModelRead), -1);
         const std::vector<double> d = FileValues(env.ResultFolder() / "FT021");
         ExpectCasesAgree(d, "displacements");
         ExpectCasesAgree(FileValues(env.ResultFolder() / "FT022"), "reactions");

@@ -317,7 +317,7 @@ protected:
         AnalysisRun run;
         env.UseModelLines(f.Lines());
         Outcome out;
-        out.result = RunStaticAnalysis(run);
+        out.result = RunStaticAnalysis(run, analysis::testing::IgnoreModelRead);
         for (const ui::Message& m : ui.messages) out.messages += m.text + "\n";
         out.stated = run.AnalysisAccuracy.worst;
         if (out.result == 0) return out;

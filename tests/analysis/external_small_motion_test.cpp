@@ -44,7 +44,7 @@ TEST(ExternalSmallMotion, AStructureThatMovesByLittleMoreThanTheCutOffIsSolvedOn
         ~Restore() { core::ProgramFolder = folder; }
     } restore{program};
     env.UseModelLines(StiffCantilever());
-    ASSERT_EQ(RunStaticAnalysis(run), -1);
+    ASSERT_EQ(RunStaticAnalysis(run, analysis::testing::IgnoreModelRead), -1);
     for (const ui::Message& m : port.messages) ADD_FAILURE() << m.text;
 
     // Deflection P·x²(3L − x)/6EI and rotation P·x(2L − x)/2EI, downwards

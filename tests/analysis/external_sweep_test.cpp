@@ -199,7 +199,7 @@ protected:
         ui.Queue(ui::Answer::Ok, 2);
         AnalysisRun run;
         env.UseModelLines(f.Lines());
-        const int result = RunStaticAnalysis(run);
+        const int result = RunStaticAnalysis(run, analysis::testing::IgnoreModelRead);
         std::string text;
         for (const ui::Message& m : ui.messages) text += m.text + " | ";
         for (const ui::Message& m : ui.messages) EXPECT_EQ(std::string::npos, m.text.find("不安定構造")) << text;

@@ -268,10 +268,10 @@ TEST(InputCheckRefusal, TheAnalysisRefusesSuchAModelAndWritesNoResult)
         port.Queue(ui::Answer::Ok, 5);
         env.UseModelLines(c.lines);
         if (c.message.empty()) {
-            EXPECT_EQ(RunStaticAnalysis(run), -1);
+            EXPECT_EQ(RunStaticAnalysis(run, analysis::testing::IgnoreModelRead), -1);
             continue;
         }
-        EXPECT_EQ(RunStaticAnalysis(run), 0);
+        EXPECT_EQ(RunStaticAnalysis(run, analysis::testing::IgnoreModelRead), 0);
         ASSERT_EQ(port.messages.size(), 1u);
         EXPECT_EQ(port.messages[0].text.rfind(RefusedModelText, 0), 0u);
         EXPECT_NE(port.messages[0].text.find(c.message), std::string::npos);

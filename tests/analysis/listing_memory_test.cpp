@@ -86,7 +86,7 @@ TEST_F(ListingFromMemory, ListingFromMemoryIsTheListingOfTheFilesReadBackOnEvery
         FakeWindows windows;
         ui::ScriptedUiPort ui;
         env.UseModelLines(path.model);
-        ASSERT_EQ(analysis::RunStaticAnalysis(run), -1);
+        ASSERT_EQ(analysis::RunStaticAnalysis(run, analysis::testing::IgnoreModelRead), -1);
         for (const ui::Message& m : ui.messages) ADD_FAILURE() << m.title << ": " << m.text;
         EXPECT_TRUE(run.ListedDisplacementsFromMemory);
         EXPECT_TRUE(run.ListedMemberForcesFromMemory);
@@ -105,7 +105,7 @@ TEST_F(ListingFromMemory, ListingFromMemoryIsTheListingOfTheFilesReadBackOnEvery
         EXPECT_EQ(ReadBytes(env.An() / "FT100"), listing);
 
         // A second analysis of the unchanged model leaves the same files.
-        ASSERT_EQ(analysis::RunStaticAnalysis(run), -1);
+        ASSERT_EQ(analysis::RunStaticAnalysis(run, analysis::testing::IgnoreModelRead), -1);
         EXPECT_EQ(ReadBytes(env.Listing()), listing);
         std::size_t k = 0;
         for (const char* name : {"FT021", "FT022", "FT022A", "FT031"}) {
@@ -122,7 +122,7 @@ TEST_F(ListingFromMemory, ResultFileThatDiffersFromTheWrittenTextIsReadBack)
     FakeWindows windows;
     ui::ScriptedUiPort ui;
     env.UseModelLines(Fixture("frame_a.inp"));
-    ASSERT_EQ(analysis::RunStaticAnalysis(run), -1);
+    ASSERT_EQ(analysis::RunStaticAnalysis(run, analysis::testing::IgnoreModelRead), -1);
     const std::string listing = ReadBytes(env.An() / "FT100");
 
     // The same length, one value changed: the listing shows the file's value.

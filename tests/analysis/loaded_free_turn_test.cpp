@@ -368,7 +368,7 @@ Outcome Analyse(const Frame& f, bool readDisplacements = false)
     port.Queue(ui::Answer::Ok, 10);
     env.UseModelLines(Lines(f));
     Outcome o;
-    o.result = RunStaticAnalysis(run);
+    o.result = RunStaticAnalysis(run, analysis::testing::IgnoreModelRead);
     for (const auto& m : port.messages) o.messages.push_back(m.text);
     o.results = std::filesystem::exists(env.ResultFolder() / "FT021");
     o.shown = windows.viewer.shown != 0;
@@ -626,7 +626,7 @@ TEST(LoadedFreeTurn, IsRefusedInCoreWithGroupsWhereAPivotBeforeItIsLostInRoundin
         ui::ScriptedUiPort port;
         port.Queue(ui::Answer::Ok, 10);
         env.UseModelLines(lines(held));
-        const std::int16_t result = RunStaticAnalysis(run);
+        const std::int16_t result = RunStaticAnalysis(run, analysis::testing::IgnoreModelRead);
         std::vector<std::string> messages;
         for (const auto& m : port.messages) messages.push_back(m.text);
         const bool results = std::filesystem::exists(env.ResultFolder() / "FT021");

@@ -77,7 +77,7 @@ TEST_F(LostSection, TheCheckNamesTheSectionAndTheAnalysisRefusesTheModel)
 
     port.messages.clear();
     port.Queue(ui::Answer::Ok);
-    EXPECT_EQ(RunStaticAnalysis(run), 0);
+    EXPECT_EQ(RunStaticAnalysis(run, analysis::testing::IgnoreModelRead), 0);
     ASSERT_EQ(port.messages.size(), 1u);
     EXPECT_EQ(port.messages[0].text.rfind(RefusedModelText, 0), 0u);
     EXPECT_NE(port.messages[0].text.find("H.CSV の 21 行目にありますが"), std::string::npos) << port.messages[0].text;
@@ -90,7 +90,7 @@ TEST_F(LostSection, TheCheckNamesTheSectionAndTheAnalysisRefusesTheModel)
     core::LoadSectionTables();
     EXPECT_TRUE(port.messages.empty());
     EXPECT_TRUE(ReadAnalysisInput(model, false).Problems.empty());
-    EXPECT_EQ(RunStaticAnalysis(run), -1);
+    EXPECT_EQ(RunStaticAnalysis(run, analysis::testing::IgnoreModelRead), -1);
 }
 
 // The beam's own line damaged as the tables were: split just before
@@ -134,7 +134,7 @@ TEST_F(LostSection, ABeamWhoseOwnTableLineIsDamagedIsRefusedNamingTheLine)
             << r.Problems[0].Message;
         port.messages.clear();
         port.Queue(ui::Answer::Ok);
-        EXPECT_EQ(RunStaticAnalysis(run), 0);
+        EXPECT_EQ(RunStaticAnalysis(run, analysis::testing::IgnoreModelRead), 0);
         ASSERT_EQ(port.messages.size(), 1u);
         EXPECT_EQ(port.messages[0].text.rfind(RefusedModelText, 0), 0u);
         EXPECT_FALSE(fs::exists(env.ResultFolder() / "FT021"));

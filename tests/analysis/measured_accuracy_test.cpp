@@ -885,7 +885,7 @@ TEST(MeasuredAccuracy, TheListingCarriesTheWarningAfterTheTitleBlock)
     ui::ScriptedUiPort port;
     port.Queue(ui::Answer::Ok, 1);
     env.UseModelLines(OnPagedPath(Bracket(1e-12)).Lines());
-    ASSERT_EQ(RunStaticAnalysis(run), -1);
+    ASSERT_EQ(RunStaticAnalysis(run, analysis::testing::IgnoreModelRead), -1);
     ASSERT_EQ(port.messages.size(), 1u);
     EXPECT_EQ(port.messages[0].text.rfind("精度低下     ", 0), 0u) << port.messages[0].text;
     const std::vector<std::string> listing = FileLines(core::FsPath(core::ListingPath()));

@@ -261,7 +261,7 @@ TEST(Mechanisms, EveryAngleFailsOnEveryPathThroughTheAnalysisDriver)
                 ui::ScriptedUiPort port;
                 port.Queue(ui::Answer::Ok, 10);
                 env.UseModelLines(OnPath(WithSection(mech.make(angle), section), path, mech.groupNodes).Lines());
-                EXPECT_EQ(RunStaticAnalysis(run), 0);
+                EXPECT_EQ(RunStaticAnalysis(run, analysis::testing::IgnoreModelRead), 0);
                 EXPECT_EQ(windows.viewer.shown, 0);
                 ASSERT_GE(port.messages.size(), 1u);
                 EXPECT_TRUE(IsInstabilityMessage(port.messages[0].text)) << port.messages[0].text;
@@ -377,7 +377,7 @@ TEST(WellPosedExtremes, StiffArmSolvesThroughTheAnalysisDriverOnEveryPath)
         FakeWindows windows;
         ui::ScriptedUiPort port;  // any message box fails the test
         env.UseModelLines(OnPath(StiffArmOnAColumn(1e12), path, "2,3").Lines());
-        ASSERT_EQ(RunStaticAnalysis(run), -1);
+        ASSERT_EQ(RunStaticAnalysis(run, analysis::testing::IgnoreModelRead), -1);
         const std::vector<double> d = FileValues(env.ResultFolder() / "FT021");
         const double expected = StiffArmTipDeflection(1e12);
         EXPECT_NEAR(Displacement(run.Model(), d, 3, 2), expected, kArmTolerance * std::fabs(expected));
@@ -411,7 +411,7 @@ TEST(UnreachedNodes, FullyRestrainedNodeThatNoMemberReachesIsAcceptedOnEveryPath
         FakeWindows windows;
         ui::ScriptedUiPort port;
         env.UseModelLines(OnPath(CantileverBesideAnUnreachedNode(), path, "2,3").Lines());
-        ASSERT_EQ(RunStaticAnalysis(run), -1);
+        ASSERT_EQ(RunStaticAnalysis(run, analysis::testing::IgnoreModelRead), -1);
         const std::vector<double> d = FileValues(env.ResultFolder() / "FT021");
         const double expected = -27.0 / (3.0 * E * 1e-4);
         EXPECT_NEAR(Displacement(run.Model(), d, 2, 2), expected, 1e-9 * std::fabs(expected));

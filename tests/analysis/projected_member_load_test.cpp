@@ -164,7 +164,7 @@ Outcome Analyse(const std::vector<std::string>& lines)
     core::ProgramFolder = std::string(KORVEL_PROGRAM_DIR) + "/";
     env.UseModelLines(lines);
     Outcome o;
-    o.result = RunStaticAnalysis(run);
+    o.result = RunStaticAnalysis(run, analysis::testing::IgnoreModelRead);
     core::ProgramFolder = saved;
     for (const auto& m : port.messages) o.messages.push_back(m.text);
     o.results = std::filesystem::exists(env.ResultFolder() / "FT021");

@@ -117,7 +117,7 @@ TEST(RigidZones, APortalWhoseBeamIsRigidButForAThousandthIsSolvedToItsExactAnswe
         ui::ScriptedUiPort port;
         env.UseModelLines(Portal(c.lambdas));
         analysis::AnalysisRun run;
-        ASSERT_EQ(analysis::RunStaticAnalysis(run), -1) << (port.messages.empty() ? "" : port.messages[0].text);
+        ASSERT_EQ(analysis::RunStaticAnalysis(run, analysis::testing::IgnoreModelRead), -1) << (port.messages.empty() ? "" : port.messages[0].text);
         EXPECT_TRUE(port.messages.empty());
 
         const std::vector<Quad> exact = ExactPortal(c.lambdaI, 1 - Quad(c.lambdaI) - Quad(c.clear));

@@ -122,7 +122,7 @@ void AnalyseAndCompare(analysis::AnalysisRun& run, const std::string& caseName,
                  fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     }
     env.UseModelLines(modelLines);
-    ASSERT_EQ(analysis::RunStaticAnalysis(run), -1);
+    ASSERT_EQ(analysis::RunStaticAnalysis(run, analysis::testing::IgnoreModelRead), -1);
     for (const ui::Message& m : ui.messages) ADD_FAILURE() << m.title << ": " << m.text;
     Compare(caseName, "AN_", FilesIn(env.An()), env.root.string());
     // The result folder's files but the stamp that vouches for them (its own

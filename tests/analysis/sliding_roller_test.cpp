@@ -175,7 +175,7 @@ protected:
         AnalysisRun run;
         env.UseModelLines(model.Lines());
         Outcome o;
-        o.result = RunStaticAnalysis(run);
+        o.result = RunStaticAnalysis(run, analysis::testing::IgnoreModelRead);
         for (const ui::Message& m : ui.messages) o.messages.push_back(m.text);
         o.results = std::filesystem::exists(env.ResultFolder() / "FT021");
         o.shown = windows.viewer.shown != 0;

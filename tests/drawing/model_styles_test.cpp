@@ -35,8 +35,8 @@ struct ModelStylesTest : ::testing::Test {
         DisplayInMemory.Result[4] = "要素,2dot,鎖線,&H808080,ON";
         DisplayInMemory.Result[11] = "断面番号,ＭＳ 明朝(9pt)1,,ON,0";
         ViewOpener = "Model";
-        core::CurrentModel.Title = "門型 フレーム";
-        core::CurrentModel.OutputUnits = 1;
+        model.Title = "門型 フレーム";
+        model.OutputUnits = 1;
         core::ModelFile = "FRAME1";
         core::OpenModelView.Nodes.assign(1, core::ViewNodeRec{});
         for (auto [x, y] : {std::pair{0.0, 0.0}, {10.0, 0.0}, {10.0, 10.0}, {0.0, 10.0}}) {
@@ -58,10 +58,11 @@ struct ModelStylesTest : ::testing::Test {
         core::OpenModelView.Elements.assign(1, core::ViewElementRec{});
         core::OpenModelView.ElementCount = 0;
         ViewOpener.clear();
-        core::CurrentModel.Title.clear();
         core::ModelFile.clear();
     }
     ViewFormVars host;
+    // The model drawn: its title and units.
+    core::ModelUnits model;
     ui::ScriptedUiPort port;
 };
 
@@ -77,17 +78,17 @@ TEST_F(ModelStylesTest, CaptionsNameTheDiagramLoadCaseAndUnit)
         {0, 1, 1, ""},
     };
     for (const Case& c : cases) {
-        core::CurrentModel.OutputUnits = static_cast<std::int16_t>(c.units);
-        EXPECT_EQ(DiagramCaption(core::ModelUnitsOf(core::CurrentModel), c.type, c.lc), c.text);
+        model.OutputUnits = static_cast<std::int16_t>(c.units);
+        EXPECT_EQ(DiagramCaption(model, c.type, c.lc), c.text);
     }
-    EXPECT_EQ(ModelTitleText(core::ModelUnitsOf(core::CurrentModel)), "タイトル：門型フレーム   (FRAME1)");
+    EXPECT_EQ(ModelTitleText(model), "タイトル：門型フレーム   (FRAME1)");
 }
 
 TEST_F(ModelStylesTest, ScreenShowsTheTitleAboveAndTheCaptionBelowTheModel)
 {
     RecordingSurface s(4000, 2000);
     int type = 5;
-    DrawModelData(host, s, OpenModelDrawing(12), core::ModelUnitsOf(core::CurrentModel), type, 12, 0, 0);
+    DrawModelData(host, s, OpenModelDrawing(12), model, type, 12, 0, 0);
     ASSERT_TRUE(port.messages.empty());
     const auto texts = s.Of(Kind::Text);
     ASSERT_EQ(texts.size(), 2u);
@@ -117,7 +118,7 @@ TEST_F(ModelStylesTest, ANarrowWindowShrinksTheTitleAndKeepsItsBeginning)
         RecordingSurface s(c.width, 2000);
         int type = 0;
         host.DiagramType = 0;
-        DrawModelData(host, s, OpenModelDrawing(12), core::ModelUnitsOf(core::CurrentModel), type, 1, 0, 0);
+        DrawModelData(host, s, OpenModelDrawing(12), model, type, 1, 0, 0);
         ASSERT_TRUE(port.messages.empty());
         const auto texts = s.Of(Kind::Text);
         ASSERT_FALSE(texts.empty());
@@ -135,7 +136,7 @@ TEST_F(ModelStylesTest, TypeZeroPageShowsNeitherTitleNorCaption)
     page.SetOnPage(true);
     int type = 0;
     host.DiagramType = 0;
-    DrawModelData(host, page, OpenModelDrawing(12), core::ModelUnitsOf(core::CurrentModel), type, 1, 0, 0);
+    DrawModelData(host, page, OpenModelDrawing(12), model, type, 1, 0, 0);
     EXPECT_TRUE(port.messages.empty());
     EXPECT_TRUE(page.Of(Kind::Text).empty());
 }
@@ -145,7 +146,7 @@ TEST_F(ModelStylesTest, PageFontsShrinkInHalfPointsAndStopAtFiveAndAHalf)
     RecordingSurface page(3000, 3000, "Printer1");  // a 732-twip cell: nothing fits
     page.SetOnPage(true);
     int type = 5;
-    DrawModelData(host, page, OpenModelDrawing(12), core::ModelUnitsOf(core::CurrentModel), type, 12, 0, 0);
+    DrawModelData(host, page, OpenModelDrawing(12), model, type, 12, 0, 0);
     ASSERT_TRUE(port.messages.empty());
     std::vector<double> sizes;
     for (const auto& op : page.Of(Kind::FontSize)) sizes.push_back(op.value);

@@ -989,7 +989,7 @@ std::vector<std::string> LoadSectionTables(const std::string& settingsFolder)
     LostSteelShapes.clear();
     for (int family = 0; family < 5; ++family) LoadFamily(family, folder, problems);
     LoadTimberSectionTable(settingsFolder, problems);
-    RememberSectionTablesRead(settingsFolder, watch.Finish());
+    SectionTablesFrom = watch.Finish();
     SectionTablesLoaded = -1;
     ShowSectionTableProblems(problems);
     return problems;
@@ -1002,6 +1002,7 @@ void ClearSectionTables()
     LostSteelShapes.clear();
     LostTimberSections.clear();
     LostTimberSizes.clear();
+    SectionTablesFrom = {};
     SectionTablesLoaded = 0;
 }
 

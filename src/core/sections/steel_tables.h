@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/sections/table_reads.h"
 #include "platform/textfile.h"
 
 namespace korvel::core {
@@ -278,6 +279,11 @@ inline int ChannelShapeCount = 0;
 inline int AngleShapeCount = 0;
 // -1 after a complete load, 0 after ClearSectionTables and at program start.
 inline std::int16_t SectionTablesLoaded = 0;
+// What the load that filled these tables and TimberSectionTable read: the
+// settings folder and every file of SectionTableFileNames with its bytes
+// then (UseSectionTables hands it to a run with the rows). Set by
+// LoadSectionTables with the rows, emptied by ClearSectionTables.
+inline TablesRead SectionTablesFrom;
 
 // The shapes the last load saw in a table file but could not take (a line
 // after the end of the table, a damaged line, a record split over two lines,

@@ -14,23 +14,6 @@ namespace korvel::core {
 
 namespace {
 
-struct TablesRead {
-    std::string Folder;
-    std::vector<TableDigest> Files;
-};
-
-TablesRead& SectionRead()
-{
-    static TablesRead read;
-    return read;
-}
-
-TablesRead& TimberRead()
-{
-    static TablesRead read;
-    return read;
-}
-
 // No file has this many bytes: a file that changed while it was read.
 constexpr ContentDigest Unsettled{UINT64_MAX, UINT64_MAX, UINT64_MAX};
 
@@ -41,17 +24,22 @@ bool ReadHere(const TablesRead& read)
     return !read.Folder.empty() && WithTrailingSlash(read.Folder) == WithTrailingSlash(SettingsFolder);
 }
 
-const std::vector<TableDigest>& FilesReadHere(const TablesRead& read)
-{
-    static const std::vector<TableDigest> none;
-    return ReadHere(read) ? read.Files : none;
-}
-
 bool Unchanged(const TablesRead& read)
 {
     return std::all_of(read.Files.begin(), read.Files.end(), [&](const TableDigest& table) {
         return table.Digest == TableFileDigest(WithTrailingSlash(read.Folder) + table.File);
     });
+}
+
+// Whether tables loaded from `read` are to be read again.
+bool Stale(const TablesRead& read) { return ReadHere(read) && !Unchanged(read); }
+
+void RefreshSectionTables()
+{
+    if (SectionTablesLoaded != 0 && Stale(SectionTablesFrom)) {
+        ClearSectionTables();
+        LoadSectionTables();
+    }
 }
 
 }  // namespace
@@ -69,22 +57,38 @@ std::vector<std::string> SectionTableFileNames()
 
 std::vector<std::string> TimberTableFileNames() { return {TimberGradeFile, TimberSectionFile}; }
 
-const std::vector<TableDigest>& SectionTablesAsRead() { return FilesReadHere(SectionRead()); }
-
-const std::vector<TableDigest>& TimberTablesAsRead() { return FilesReadHere(TimberRead()); }
-
-std::vector<TableDigest> TablesAsRead(const std::vector<TableDigest>& read, const std::vector<std::string>& files)
+TablesRead UseSectionTables()
 {
+    RefreshSectionTables();
+    if (SectionTablesLoaded == 0) LoadSectionTables();
+    return SectionTablesFrom;
+}
+
+TablesRead RefreshTimberTables()
+{
+    if (!TimberTablesLoaded) return {};
+    if (Stale(TimberTablesFrom)) LoadTimberTables();
+    return TimberTablesFrom;
+}
+
+std::vector<TableDigest> TablesAsRead(const TablesRead& read, const std::vector<std::string>& files)
+{
+    const std::vector<TableDigest> here = TablesReadHere(read);
     std::vector<TableDigest> tables;
     for (const std::string& file : files) {
-        const auto it = std::find_if(read.begin(), read.end(), [&](const TableDigest& t) { return t.File == file; });
-        if (it != read.end()) {
+        const auto it = std::find_if(here.begin(), here.end(), [&](const TableDigest& t) { return t.File == file; });
+        if (it != here.end()) {
             tables.push_back(*it);
         } else {
             tables.push_back({file, TableFileDigest(SettingsFolder + file)});
         }
     }
     return tables;
+}
+
+std::vector<TableDigest> TablesReadHere(const TablesRead& read)
+{
+    return ReadHere(read) ? read.Files : std::vector<TableDigest>{};
 }
 
 bool TablesUnchanged(const std::vector<TableDigest>& read)
@@ -94,11 +98,8 @@ bool TablesUnchanged(const std::vector<TableDigest>& read)
 
 void RefreshLoadedTables()
 {
-    if (SectionTablesLoaded != 0 && ReadHere(SectionRead()) && !Unchanged(SectionRead())) {
-        ClearSectionTables();
-        LoadSectionTables();
-    }
-    if (TimberTablesLoaded && ReadHere(TimberRead()) && !Unchanged(TimberRead())) LoadTimberTables();
+    RefreshSectionTables();
+    RefreshTimberTables();
 }
 
 TableLoadWatch::TableLoadWatch(std::string folder, std::vector<std::string> files) : m_folder(std::move(folder))
@@ -109,23 +110,13 @@ TableLoadWatch::TableLoadWatch(std::string folder, std::vector<std::string> file
     }
 }
 
-std::vector<TableDigest> TableLoadWatch::Finish() const
+TablesRead TableLoadWatch::Finish() const
 {
-    std::vector<TableDigest> read = m_before;
-    for (TableDigest& table : read) {
+    TablesRead read{m_folder, m_before};
+    for (TableDigest& table : read.Files) {
         if (TableFileDigest(WithTrailingSlash(m_folder) + table.File) != table.Digest) table.Digest = Unsettled;
     }
     return read;
-}
-
-void RememberSectionTablesRead(const std::string& folder, std::vector<TableDigest> read)
-{
-    SectionRead() = {folder, std::move(read)};
-}
-
-void RememberTimberTablesRead(const std::string& folder, std::vector<TableDigest> read)
-{
-    TimberRead() = {folder, std::move(read)};
 }
 
 }  // namespace korvel::core

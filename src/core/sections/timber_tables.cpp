@@ -273,7 +273,7 @@ std::vector<std::string> LoadTimberTables(const std::string& settingsFolder)
         }
     }
     FillWoodFixedTables();
-    RememberTimberTablesRead(settingsFolder, watch.Finish());
+    TimberTablesFrom = watch.Finish();
     TimberTablesLoaded = true;
     ShowSectionTableProblems(problems);
     return problems;

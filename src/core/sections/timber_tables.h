@@ -58,6 +58,10 @@ inline std::int16_t TimberSectionCount = 0;
 inline std::vector<TimberSectionRec> TimberSectionTable{1};
 inline int TimberSectionTableCount = 0;
 inline bool TimberTablesLoaded = false;
+// What the load that filled TimberGrades and TimberSections read (the
+// settings folder and the files of TimberTableFileNames with their bytes
+// then); set by LoadTimberTables with the rows.
+inline TablesRead TimberTablesFrom;
 // The timber sections the last LoadSectionTables saw in the section file but
 // could not take (a damaged line), by trimmed name: where each stands.
 // Emptied by ClearSectionTables.

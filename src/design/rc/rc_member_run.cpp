@@ -51,8 +51,8 @@ void MarkFailed(const RcCondRec& cond, int rowIndex, std::vector<double>& ratio)
 }  // namespace
 
 bool CheckRcMember(const std::string& listingPath, const core::ModelUnits& model, const RcCondRec& cond,
-                   const RcMemberRec& row, int rowIndex,
-                   std::vector<double>& ratio, const RcBendingDrivers& drivers, RcMemberWork* workOut) {
+                   const RcMemberRec& row, int rowIndex, std::vector<double>& ratio, const RcResultPrinter& print,
+                   const RcBendingDrivers& drivers, RcMemberWork* workOut) {
     RcMemberWork work;
     if (const auto error = CheckRcInputs(work, model, cond, row)) {
         design::PrintDesignError(listingPath, row.ElemNo, error->message, error->detail);
@@ -78,7 +78,7 @@ bool CheckRcMember(const std::string& listingPath, const core::ModelUnits& model
         return false;
     }
     if (workOut) *workOut = work;
-    HandOverRcResult(listingPath, cond, work, rowIndex, ratio);
+    HandOverRcResult(listingPath, cond, work, rowIndex, ratio, print);
     return true;
 }
 

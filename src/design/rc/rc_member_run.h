@@ -10,6 +10,7 @@
 #include "design/rc/rc_bending.h"
 #include "design/rc/rc_input_checks.h"
 #include "design/rc/rc_ratio.h"
+#include "design/rc/rc_result.h"
 
 namespace korvel::design::rc {
 
@@ -18,13 +19,13 @@ namespace korvel::design::rc {
 // appends one error block to the listing (the design listings' shared error
 // block) and ends the member: no result, its ratio left as it is. A member
 // that passes is designed with the drivers and, with cond.RunMark 1, gets
-// its result block (the bound printer) and ratio[rowIndex]; the work is
+// its result block (through `print`) and ratio[rowIndex]; the work is
 // handed back. A member of such a run that ends with an error block gets
 // RcRatioFailed there. `ratio` grows to hold rowIndex. Returns whether the
 // member was designed. A failed write of the listing raises KorvelError 75.
 bool CheckRcMember(const std::string& listingPath, const core::ModelUnits& model, const RcCondRec& cond,
-                   const RcMemberRec& row, int rowIndex,
-                   std::vector<double>& ratio, const RcBendingDrivers& drivers = StandardRcBendingDrivers(),
+                   const RcMemberRec& row, int rowIndex, std::vector<double>& ratio, const RcResultPrinter& print,
+                   const RcBendingDrivers& drivers = StandardRcBendingDrivers(),
                    RcMemberWork* workOut = nullptr);
 
 }  // namespace korvel::design::rc

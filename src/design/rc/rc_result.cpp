@@ -1,29 +1,10 @@
 #include "design/rc/rc_result.h"
 
 #include <cmath>
-#include <stdexcept>
 
 #include "design/rc/rc_member_limits.h"
-#include "design/rc/rc_result_print.h"
 
 namespace korvel::design::rc {
-
-namespace {
-
-RcResultPrinter& BoundPrinter() {
-    static RcResultPrinter printer = PrintRcResult;
-    return printer;
-}
-
-}  // namespace
-
-void BindPrintRcResult(RcResultPrinter printer) { BoundPrinter() = std::move(printer); }
-bool PrintRcResultBound() { return static_cast<bool>(BoundPrinter()); }
-
-void CallRcResultPrinter(const std::string& ListingPath, RcResultRec& record) {
-    if (!BoundPrinter()) throw std::logic_error("CallRcResultPrinter: no result printer is bound");
-    BoundPrinter()(ListingPath, record);
-}
 
 RcResultRec MakeRcResult(const RcMemberWork& w) {
     const RcCondRec& c = w.Cond;
@@ -115,11 +96,11 @@ bool RcMemberNotSatisfied(const RcMemberWork& w) {
 }
 
 void HandOverRcResult(const std::string& listingPath, const RcCondRec& cond, const RcMemberWork& w, int rowIndex,
-                      std::vector<double>& ratio) {
+                      std::vector<double>& ratio, const RcResultPrinter& print) {
     if (cond.RunMark != 1) return;
     const bool failed = RcMemberNotSatisfied(w);
     RcResultRec record = MakeRcResult(w);
-    CallRcResultPrinter(listingPath, record);
+    print(listingPath, record);
     if (rowIndex < 0) return;
     const auto i = static_cast<std::size_t>(rowIndex);
     if (i >= ratio.size()) ratio.resize(i + 1, 0.0);

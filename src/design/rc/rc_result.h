@@ -79,16 +79,9 @@ struct RcResultRec {
     std::int32_t BarsPerFaceLimit = std::numeric_limits<std::int32_t>::max();
 };
 
-// The printer of the result block; a failed write raises KorvelError 75.
-// PrintRcResult (rc_result_print.h) is bound from the start; tests bind a
-// recorder in its place and bind PrintRcResult again afterwards.
+// The printer of the result block, handed to the run (the program's is
+// PrintRcResult, rc_result_print.h); a failed write raises KorvelError 75.
 using RcResultPrinter = std::function<void(const std::string& ListingPath, RcResultRec& record)>;
-
-// Binds the printer (an empty function unbinds it). CallRcResultPrinter with
-// none bound raises std::logic_error.
-void BindPrintRcResult(RcResultPrinter printer);
-bool PrintRcResultBound();
-void CallRcResultPrinter(const std::string& ListingPath, RcResultRec& record);
 
 // The record of a designed member.
 RcResultRec MakeRcResult(const RcMemberWork& work);
@@ -106,10 +99,10 @@ double RcMemberRatio(const RcMemberWork& work);
 bool RcMemberNotSatisfied(const RcMemberWork& work);
 
 // The end of a designed member: with cond.RunMark 1, its result block through
-// the bound printer and its ratio in ratio[rowIndex] (`ratio` grown to hold
+// `print` and its ratio in ratio[rowIndex] (`ratio` grown to hold
 // it), negative when the member is not satisfied (RcMemberNotSatisfied);
 // nothing otherwise.
 void HandOverRcResult(const std::string& listingPath, const RcCondRec& cond, const RcMemberWork& work, int rowIndex,
-                      std::vector<double>& ratio);
+                      std::vector<double>& ratio, const RcResultPrinter& print);
 
 }  // namespace korvel::design::rc

@@ -18,7 +18,7 @@ namespace korvel::design::rc {
 // capacity, its main bars beyond two layers a face, a pw above 1.2 %) and a
 // column's bar-count note. A listing that
 // cannot be opened or written raises KorvelError 75; the file is closed on
-// every path. This is the result printer bound from the start.
+// every path. The program hands it to the run (RunRcDesign) as its printer.
 void PrintRcResult(const std::string& ListingPath, RcResultRec& record);
 
 // The lines of the block (UTF-8, without line ends) with the same write-back

@@ -20,9 +20,9 @@
 
 namespace korvel::design::rc {
 
-bool RunRcDesign(RcDesign& design, const std::vector<OtherSectionMember>& leftOut,
+bool RunRcDesign(RcDesign& design, const RcResultPrinter& print, const std::vector<OtherSectionMember>& leftOut,
                  const std::vector<OtherMaterialMember>& otherMaterial) {
-    if (!PrintRcResultBound()) throw std::logic_error("RunRcDesign: no result printer is bound");
+    if (!print) throw std::logic_error("RunRcDesign: no result printer");
     design.RcCond.RunMark = 1;
     const DesignRunFolders folders{core::AnalysisWorkFolder, core::ResultFolderPath, core::RemoveFileOnly};
     const std::string stamp = std::string(RcListingFileName) + core::ListingTablesSuffix;
@@ -33,7 +33,7 @@ bool RunRcDesign(RcDesign& design, const std::vector<OtherSectionMember>& leftOu
     const std::filesystem::path marks = TypedMarksPath(RcMemberFilePath());
     if (core::FileExists(marks.string())) files.Copies.insert(files.Copies.begin() + 3, marks.filename().string());
     DesignRunSteps steps;
-    steps.DesignMembers = [&design, &leftOut, &otherMaterial](const std::string& listing) {
+    steps.DesignMembers = [&design, &print, &leftOut, &otherMaterial](const std::string& listing) {
         PrintRcConditions(listing, design.Model, design.RcCond);
         LoadSaveRcRatio(design, 0);
         for (std::size_t i = 1; i < design.RcMembers.size(); ++i) {
@@ -49,7 +49,7 @@ bool RunRcDesign(RcDesign& design, const std::vector<OtherSectionMember>& leftOu
                 if (i < design.RcRatio.size()) design.RcRatio[i] = RcRatioFailed;
                 continue;
             }
-            CheckRcMember(listing, design.Model, design.RcCond, row, static_cast<int>(i), design.RcRatio);
+            CheckRcMember(listing, design.Model, design.RcCond, row, static_cast<int>(i), design.RcRatio, print);
         }
         AppendListing(listing, OtherMaterialBlock(otherMaterial, "ＢｘＤ（鉄筋コンクリート）"));
         LoadSaveRcRatio(design, 1);

@@ -8,6 +8,7 @@
 
 #include "design/common/model_sections.h"
 #include "design/rc/rc_design.h"
+#include "design/rc/rc_result.h"
 
 namespace korvel::design::rc {
 
@@ -21,8 +22,9 @@ inline constexpr const char* RcListingFileName = "DSNRC";
 
 // Runs the design of every row of the design's RcMembers with Skip 0 under
 // its RcCond (its run mark set to 1): each member ends with its error block
-// or with its result block and RcRatio entry. With no result printer bound it raises
-// std::logic_error before it touches a file. Returns true when the listing, its stamp, SIG_RC and
+// or with its result block, written by `print` (the program's is
+// PrintRcResult; an empty one raises std::logic_error before a file is
+// touched), and its RcRatio entry. Returns true when the listing, its stamp, SIG_RC and
 // the six copies were all written (the copies as one set that replaces the previous run's). A failed write of the listing or of SIG_RC shows
 // a message, removes both (files only) and leaves every ratio 0; a failed
 // copy shows the result folder and the files not copied. The result folder
@@ -31,7 +33,7 @@ inline constexpr const char* RcListingFileName = "DSNRC";
 // error block naming its section and the model's, and its ratio is that of a
 // failed member. The rows among `otherMaterial` are not designed either; the
 // listing ends with a block naming them and their sections.
-bool RunRcDesign(RcDesign& design, const std::vector<OtherSectionMember>& leftOut = {},
+bool RunRcDesign(RcDesign& design, const RcResultPrinter& print, const std::vector<OtherSectionMember>& leftOut = {},
                  const std::vector<OtherMaterialMember>& otherMaterial = {});
 
 }  // namespace korvel::design::rc

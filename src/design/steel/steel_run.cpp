@@ -33,11 +33,36 @@ bool LeaveOut(const std::string& listing, const std::vector<design::OtherSection
     return false;
 }
 
-// Seals the listing with the tables of `kinds` as the run read them; a
-// failed write counts as a failed write of the listing.
-void SealSteelListing(const std::string& listing, const std::vector<std::string>& kinds) {
+// Whether row i is checked by the run: not skipped, of steel or given a
+// steel section to be designed with (not among `otherMaterial`).
+bool Checked(const SteelMemberRec& row, int i, const std::vector<design::OtherMaterialMember>& otherMaterial) {
+    return row.Skip == 0 && std::none_of(otherMaterial.begin(), otherMaterial.end(),
+                                         [i](const design::OtherMaterialMember& m) { return m.Row == i; });
+}
+
+// The shape families the checks of the run look their rows up in: those of
+// the rows checked and not left out.
+std::vector<std::string> KindsLookedUp(const SteelDesign& design,
+                                       const std::vector<design::OtherSectionMember>& leftOut,
+                                       const std::vector<design::OtherMaterialMember>& otherMaterial) {
+    std::vector<std::string> kinds;
+    for (int i = 1; i <= SteelMemberCount(design.SteelMembers); ++i) {
+        const SteelMemberRec& row = Item(design.SteelMembers, static_cast<std::size_t>(i));
+        if (!Checked(row, i, otherMaterial)) continue;
+        const auto left = [i](const design::OtherSectionMember& m) { return m.Row == i; };
+        if (std::any_of(leftOut.begin(), leftOut.end(), left)) continue;
+        if (const char* kind = SteelTableKind(row.NN)) kinds.emplace_back(kind);
+    }
+    return kinds;
+}
+
+// Seals the listing with the tables of `kinds` as the load the run looked
+// them up in read them; a failed write counts as a failed write of the
+// listing.
+void SealSteelListing(const std::string& listing, const core::TablesRead& tables,
+                      const std::vector<std::string>& kinds) {
     try {
-        core::SealListingTables(listing, core::TablesAsRead(core::SectionTablesAsRead(), SteelTableFilesOf(kinds)));
+        core::SealListingTables(listing, core::TablesAsRead(tables, SteelTableFilesOf(kinds)));
     } catch (const KorvelError& e) {
         throw KorvelError(std::string(e.what()), design::FileErrorNumber);
     }
@@ -57,30 +82,29 @@ bool RunSteelDesign(SteelDesign& design, const CheckSteelMemberFn& check,
     const std::filesystem::path marks = design::TypedMarksPath(MemberFilePath());
     if (core::FileExists(marks.string())) files.Copies.insert(files.Copies.begin() + 3, marks.filename().string());
     // The shapes as the table files hold them now, whatever the wizard or an
-    // earlier run loaded; the listing is sealed with the bytes of the tables
-    // its members were looked up in, so that it is withheld once one of them
-    // changes.
+    // earlier run loaded.
     core::RefreshLoadedTables();
     core::RemoveFileOnly(core::WithTrailingSlash(core::AnalysisWorkFolder) + tablesStamp);
     design::DesignRunSteps steps;
     steps.DesignMembers = [&design, &check, &leftOut, &otherMaterial](const std::string& listing) {
         PrintSteelConditions(listing, design.SteelCond);
         LoadSaveSteelRatio(design, 0);
+        // The checks look their shapes up in the tables taken here, and the
+        // listing is sealed with what the load of those tables read of the
+        // families looked up in, so that it is withheld once one of them
+        // changes. A run that looks nothing up loads nothing.
+        const std::vector<std::string> kinds = KindsLookedUp(design, leftOut, otherMaterial);
+        const core::TablesRead tables = kinds.empty() ? core::TablesRead{} : core::UseSectionTables();
         SteelRunSections sections;
-        std::vector<std::string> kinds;
         for (int i = 1; i <= SteelMemberCount(design.SteelMembers); ++i) {
             const SteelMemberRec& row = Item(design.SteelMembers, static_cast<std::size_t>(i));
-            if (row.Skip != 0) continue;
-            if (std::any_of(otherMaterial.begin(), otherMaterial.end(),
-                            [i](const design::OtherMaterialMember& m) { return m.Row == i; }))
-                continue;
+            if (!Checked(row, i, otherMaterial)) continue;
             if (LeaveOut(listing, leftOut, i, design.SteelRatio)) continue;
-            if (const char* kind = SteelTableKind(row.NN)) kinds.emplace_back(kind);
             check(listing, design.Model, design.SteelCond, row, i, design.SteelRatio, sections);
         }
         design::AppendListing(listing, design::OtherMaterialBlock(otherMaterial, "鋼材"));
         LoadSaveSteelRatio(design, 1);
-        SealSteelListing(listing, kinds);
+        SealSteelListing(listing, tables, kinds);
     };
     steps.ForgetRatios = [&design] {
         const int count = design.Model.ElementCount < 0 ? 0 : design.Model.ElementCount;

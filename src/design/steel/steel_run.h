@@ -34,8 +34,10 @@ using CheckSteelMemberFn = std::function<void(const std::string& listingPath, co
 // model's, and its ratios are those of a failed member. The H shapes the run
 // builds up for members the section tables do not list last for this run
 // alone. The section tables are read again first where their files changed
-// since they were loaded, and the listing is sealed with the bytes of the
-// tables of the members' shape families (core::SealListingTables). Returns
+// since they were loaded (and loaded when a member looks a shape up in them
+// and they are not), and the listing is sealed with what that load read of
+// the tables of the members' shape families (core::UseSectionTables,
+// core::SealListingTables). Returns
 // true when the listing, its table stamp, SIG_S and the six copies were all
 // written. A failed write of the listing or of SIG_S shows a message, removes
 // both and leaves -1 in SteelRatio; a failed copy shows the files not copied.

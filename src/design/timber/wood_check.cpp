@@ -601,8 +601,10 @@ bool RunWoodDesign(WoodDesignRec& d, const std::vector<design::OtherSectionMembe
                    const std::vector<design::OtherMaterialMember>& otherMaterial)
 {
     // The grades and sections as their files hold them now, whatever an
-    // earlier list or editor left loaded.
+    // earlier list or editor left loaded: the members are checked with these
+    // rows, and the listing is sealed with what their load read.
     core::RefreshLoadedTables();
+    const core::TablesRead tables = core::RefreshTimberTables();
     if (core::WoodCombinationNames[1].empty()) core::FillWoodFixedTables();
     const std::string work = core::WithTrailingSlash(core::AnalysisWorkFolder);
     const std::string listing = work + WoodListingFileName;
@@ -648,8 +650,7 @@ bool RunWoodDesign(WoodDesignRec& d, const std::vector<design::OtherSectionMembe
     try {
         textfile::WriteLinesAtomic(core::FsPath(listing), lines);
         // The listing is of the tables as they were read.
-        core::SealListingTables(listing, core::TimberTablesLoaded ? core::TimberTablesAsRead()
-                                                                  : std::vector<core::TableDigest>{});
+        core::SealListingTables(listing, core::TablesReadHere(tables));
     } catch (const std::exception& e) {
         FailRun(d, listing, listing + " (" + e.what() + ")");
     }

@@ -19,6 +19,8 @@
 #include "ui/design/steel/DesListS.h"
 #include "ui/design/timber/DesCndnWood.h"
 #include "ui/design/timber/DesListWood.h"
+#include "core/model.h"
+#include "core/model_units.h"
 #include "core/view_data.h"
 #include "ui/main/design_wizard.h"
 #include "ui/main/main_windows.h"
@@ -83,6 +85,14 @@ QWidget* WithDrawingBeside(QWidget* list)
     return list;
 }
 
+// A design goes on with the analysed model the window layer holds: each of
+// its windows shows the units of the design it is handed.
+template <class Design>
+void TakeAnalysedModel(Design& design)
+{
+    design.Model = core::ModelUnitsOf(core::CurrentModel);
+}
+
 }  // namespace
 
 void ShowWindowModally(QWidget* window)
@@ -111,26 +121,32 @@ DesignForms ProgramDesignForms()
     // ratios of its runs.
     auto steel = std::make_shared<korvel::steel::SteelDesign>();
     forms.SteelConditions = [steel](forms::OpenerTag& opener, QWidget* parent) {
+        TakeAnalysedModel(*steel);
         DesCndnS dialog(opener, *steel, parent);
         dialog.exec();
     };
     forms.SteelLoadCombinations = [steel](forms::OpenerTag& opener, QWidget* parent) {
+        TakeAnalysedModel(*steel);
         ShowWindowModally(new DesLdCS(opener, *steel, parent));
     };
     forms.SteelList = [steel](forms::OpenerTag& opener, QWidget* parent) -> QWidget* {
+        TakeAnalysedModel(*steel);
         return WithDrawingBeside(design::steel::forms::DesListS::Open(opener, *steel, parent));
     };
     // One RC design, kept between the steps in the same way.
     auto rc = std::make_shared<design::rc::RcDesign>();
     forms.RcLoadCases = [rc](forms::OpenerTag& opener, QWidget* parent) {
+        TakeAnalysedModel(*rc);
         design::rc::forms::DesLdCRC dialog(opener, *rc, parent);
         dialog.exec();
     };
     forms.RcConditions = [rc](forms::OpenerTag& opener, QWidget* parent) {
+        TakeAnalysedModel(*rc);
         design::rc::forms::DesCndnRC dialog(opener, *rc, parent);
         dialog.exec();
     };
     forms.RcList = [rc](forms::OpenerTag& opener, QWidget* parent) -> QWidget* {
+        TakeAnalysedModel(*rc);
         return WithDrawingBeside(design::rc::forms::DesListRC::Open(opener, *rc, parent));
     };
     // One timber design, kept between the conditions and the member list.

@@ -53,22 +53,31 @@ TEST_F(TableReads, LoadedTablesWhoseFileChangedAreReadAgainAndOthersStayAsTheyAr
     LoadSectionTables();
     ASSERT_NE(H("H-588x300x12x20"), nullptr);
     EXPECT_EQ(H("H-588x300x12x20")->Ix, 114400);
-    EXPECT_TRUE(TablesUnchanged(SectionTablesAsRead()));
+    EXPECT_TRUE(TablesUnchanged(SectionTablesFrom.Files));
+    const TablesRead before = SectionTablesFrom;
 
     Edit("鋼材TABLE/H.CSV", 21, ",114400,", ",343200,");
-    EXPECT_FALSE(TablesUnchanged(SectionTablesAsRead()));
+    EXPECT_FALSE(TablesUnchanged(SectionTablesFrom.Files));
     // Loaded, the tables keep their rows until work starts.
     EXPECT_EQ(H("H-588x300x12x20")->Ix, 114400);
     RefreshLoadedTables();
     ASSERT_NE(H("H-588x300x12x20"), nullptr);
     EXPECT_EQ(H("H-588x300x12x20")->Ix, 343200);
-    EXPECT_TRUE(TablesUnchanged(SectionTablesAsRead()));
+    EXPECT_TRUE(TablesUnchanged(SectionTablesFrom.Files));
+    // What the load before read stays what it read.
+    EXPECT_FALSE(TablesUnchanged(before.Files));
 
     // Tables not loaded are not loaded by a refresh.
     ClearSectionTables();
     Edit("鋼材TABLE/H.CSV", 21, ",343200,", ",114400,");
     RefreshLoadedTables();
     EXPECT_EQ(SectionTablesLoaded, 0);
+    // A run takes them loaded, with what their load read.
+    const TablesRead used = UseSectionTables();
+    EXPECT_EQ(SectionTablesLoaded, -1);
+    EXPECT_EQ(H("H-588x300x12x20")->Ix, 114400);
+    EXPECT_EQ(used.Files.size(), SectionTableFileNames().size());
+    EXPECT_TRUE(TablesUnchanged(used.Files));
 }
 
 TEST_F(TableReads, AGradeEditReadsTheGradesAgain)
@@ -96,7 +105,7 @@ TEST_F(TableReads, AListingMadeWithOtherRowsThanTheFilesHoldIsNotCurrent)
 
     Edit("木材TABLE/材種.CSV", 4, ",24.6,", ",24.6,");  // the file as this test writes it
     LoadTimberTables();
-    SealListingTables(listing, TimberTablesAsRead());
+    SealListingTables(listing, TablesReadHere(RefreshTimberTables()));
     EXPECT_TRUE(ListingTablesCurrent(listing));
     Edit("木材TABLE/材種.CSV", 4, ",24.6,", ",12.3,");
     EXPECT_FALSE(ListingTablesCurrent(listing));

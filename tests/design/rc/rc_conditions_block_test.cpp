@@ -7,7 +7,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "core/model.h"
 #include "platform/textfile.h"
 #include "support/file_bytes.h"
 #include "rc_test_support.h"
@@ -60,34 +59,28 @@ std::vector<std::string> Plus(std::vector<std::string> a, const std::vector<std:
     return a;
 }
 
-class RcConditionsBlock : public ::testing::Test {
-protected:
-    void TearDown() override { core::CurrentModel.OutputUnits = 0; }
-};
-
 }  // namespace
 
-TEST_F(RcConditionsBlock, DefaultsLongTermOnlyHaveNoShearLines)
+TEST(RcConditionsBlock, DefaultsLongTermOnlyHaveNoShearLines)
 {
-    core::CurrentModel.OutputUnits = 0;
     RcCondRec c = Defaults(1);
     c.ICOL = 3;  // shear settings do not matter without seismic stresses
     c.IGIR = 2;
     const auto want = Plus(Head(" 210(kg/cm2)", " 6", "0.50", "D10  ( SD295 )", "D10  ( SD295 )"), {});
-    EXPECT_EQ(RcConditionLines(core::ModelUnitsOf(core::CurrentModel), c), want);
+    EXPECT_EQ(RcConditionLines(rctest::AnalysedUnits(0), c), want);
     EXPECT_EQ(want.size(), 26u);
 }
 
-TEST_F(RcConditionsBlock, BothCombinationsWithFormulaOneForBothMembers)
+TEST(RcConditionsBlock, BothCombinationsWithFormulaOneForBothMembers)
 {
     const RcCondRec c = Defaults(3);
-    EXPECT_EQ(RcConditionLines(core::ModelUnitsOf(core::CurrentModel), c),
+    EXPECT_EQ(RcConditionLines(rctest::AnalysedUnits(0), c),
               Plus(Head(" 210(kg/cm2)", " 6", "0.50", "D10  ( SD295 )", "D10  ( SD295 )"),
                    {"", I25 + "( せん断  設計 )", I25 + "柱                        Qd=QL + 2.00 Qe ",
                     I25 + "梁                        Qd=QL + 2.00 Qe "}));
 }
 
-TEST_F(RcConditionsBlock, SeismicWithTheSmallerOfBothFormulasAndSlabStrength)
+TEST(RcConditionsBlock, SeismicWithTheSmallerOfBothFormulasAndSlabStrength)
 {
     RcCondRec c = Defaults(2);
     c.ICOL = 3;
@@ -96,7 +89,7 @@ TEST_F(RcConditionsBlock, SeismicWithTheSmallerOfBothFormulasAndSlabStrength)
     c.MultiLayerFlag = 0;
     c.IGIR = 3;
     c.SLABY = 3.5;
-    EXPECT_EQ(RcConditionLines(core::ModelUnitsOf(core::CurrentModel), c),
+    EXPECT_EQ(RcConditionLines(rctest::AnalysedUnits(0), c),
               Plus(Head(" 210(kg/cm2)", " 6", "0.50", "D10  ( SD295 )", "D10  ( SD295 )"),
                    {"", I25 + "( せん断  設計 )", I25 + "基準強度の割増 = 1.1",
                     I25 + "柱                        Qd=QL + 2.0 Qe   と  Qo + 1.00 ΣMu/Ho  のうち 小さい値 ",
@@ -105,9 +98,8 @@ TEST_F(RcConditionsBlock, SeismicWithTheSmallerOfBothFormulasAndSlabStrength)
                     I25 + "スラブ筋の強度            sft =   3.5 (t/cm2)"}));
 }
 
-TEST_F(RcConditionsBlock, SiUnitsHighStrengthShearBarsAndDirectAxialForce)
+TEST(RcConditionsBlock, SiUnitsHighStrengthShearBarsAndDirectAxialForce)
 {
-    core::CurrentModel.OutputUnits = 1;
     RcCondRec c = Defaults(3);
     c.FCCA = 22.5;
     c.ZHASHII = 4.5;
@@ -121,7 +113,7 @@ TEST_F(RcConditionsBlock, SiUnitsHighStrengthShearBarsAndDirectAxialForce)
     c.MultiLayerFlag = 1;
     c.IGIR = 2;
     c.SLABY = 295;
-    EXPECT_EQ(RcConditionLines(core::ModelUnitsOf(core::CurrentModel), c),
+    EXPECT_EQ(RcConditionLines(rctest::AnalysedUnits(1), c),
               Plus(Head("  23(N/mm2)", " 5", "1.00", "U 9  ( ｳﾙﾎﾞﾝ )", "U13  ( ｳﾙﾎﾞﾝ )"),
                    {"", I25 + "( せん断  設計 )", I25 + "基準強度の割増 = 1.1",
                     I25 + "柱                        Qd=Qo + 1.0 ΣMu/Ho",
@@ -130,15 +122,15 @@ TEST_F(RcConditionsBlock, SiUnitsHighStrengthShearBarsAndDirectAxialForce)
                     I25 + "スラブ筋の強度            sft = 295.0 (N/mm2)"}));
 }
 
-TEST_F(RcConditionsBlock, PrintingAppendsTheBlockInShiftJis)
+TEST(RcConditionsBlock, PrintingAppendsTheBlockInShiftJis)
 {
     const auto file = std::filesystem::temp_directory_path() / "korvel_rc_block_test_DSNRC";
     std::ofstream(file, std::ios::binary) << "old\r\n";
-    PrintRcConditions(file.string(), core::ModelUnitsOf(core::CurrentModel), Defaults(1));
+    PrintRcConditions(file.string(), rctest::AnalysedUnits(0), Defaults(1));
     const std::string bytes = korvel::testsupport::ReadBytes(file);
     std::filesystem::remove(file);
     std::string want = "old\r\n";
-    for (const auto& line : RcConditionLines(core::ModelUnitsOf(core::CurrentModel), Defaults(1))) want += textfile::Utf8ToCp932(line) + "\r\n";
+    for (const auto& line : RcConditionLines(rctest::AnalysedUnits(0), Defaults(1))) want += textfile::Utf8ToCp932(line) + "\r\n";
     EXPECT_EQ(bytes, want);
     EXPECT_NE(bytes.find("\r\n\r\n\r\n\r\n" + std::string(25, ' ') + "**"), std::string::npos);
 }

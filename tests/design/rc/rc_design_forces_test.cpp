@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "core/model.h"
+#include "rc_test_support.h"
 
 // The test files of a program are compiled together: this file's names stay in its own namespace.
 namespace rc_design_forces_test {
@@ -178,17 +178,10 @@ RcMemberRec Row(int cases) {
         for (int k = 1; k <= 7; ++k) r.Forces[lc][k] = 10 * lc + k;
     return r;
 }
-
-struct UnitsGuard {
-    explicit UnitsGuard(int units) { korvel::core::CurrentModel.OutputUnits = static_cast<std::int16_t>(units); }
-    ~UnitsGuard() { korvel::core::CurrentModel.OutputUnits = 0; }
-};
 }  // namespace
 
 TEST(RcMemberSetUp, SiValuesInTheEngineUnits)
 {
-    UnitsGuard si(1);
-    korvel::core::CurrentModel.UnitFactor = 9.80665;
     RcCondRec c = Cond(3, 1, 1, 1);
     c.IKAA = 1;
     c.IKBB = 2;
@@ -200,7 +193,7 @@ TEST(RcMemberSetUp, SiValuesInTheEngineUnits)
     r.YIELD1[1] = 98.0665;        // kN·m
     r.EAX[2] = -19.6133;
     RcMemberWork w;
-    SetUpRcMemberWork(w, korvel::core::ModelUnitsOf(korvel::core::CurrentModel), c, r);
+    SetUpRcMemberWork(w, rctest::AnalysedUnits(1), c, r);
     EXPECT_NEAR(w.FCCA, 214.1404047, 1e-7);
     EXPECT_NEAR(w.Cond.SLABY, 3.008162828, 1e-9);
     EXPECT_DOUBLE_EQ(w.FRC[1], 10);
@@ -216,7 +209,6 @@ TEST(RcMemberSetUp, SiValuesInTheEngineUnits)
 
 TEST(RcMemberSetUp, EngineeringUnitsBlanksCasesAndRounding)
 {
-    UnitsGuard eng(0);
     const struct { double nn, n; } rounding[] = {{0.4, 0}, {0.5, 0}, {1.5, 2}, {2.5, 2}, {15, 15}};
     for (const auto& t : rounding) {
         RcCondRec c = Cond(1, 1, 1, 0);
@@ -228,7 +220,7 @@ TEST(RcMemberSetUp, EngineeringUnitsBlanksCasesAndRounding)
         r.LLA = -1;
         r.AxialCorrection = 4;
         RcMemberWork w;
-        SetUpRcMemberWork(w, korvel::core::ModelUnitsOf(korvel::core::CurrentModel), c, r);
+        SetUpRcMemberWork(w, rctest::AnalysedUnits(0), c, r);
         EXPECT_EQ(w.n, t.n) << "NN " << t.nn;
         EXPECT_EQ(w.FCCA, 210);
         EXPECT_EQ(w.Cond.IKAA, 1);  // case 0 taken as 1

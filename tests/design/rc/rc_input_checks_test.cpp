@@ -8,33 +8,24 @@
 #include <functional>
 #include <limits>
 
-#include "core/model.h"
+#include "rc_member_fixture.h"
+#include "rc_test_support.h"
 
 using namespace korvel::design::rc;
 
 namespace {
 
 RcCondRec GoodCond() {
-    RcCondRec c;
-    SetDefaultCommonConditionRC(c);
-    c.NEND = 3;
-    c.IKAA = 1;
-    c.IKBB = 2;
+    RcCondRec c = rctest::MemberCond();
     c.ICOL = 3;
     c.IGIR = 3;
     c.ICWARI = 2;
-    c.SLABY = 3.0;
     c.SLAB = 7.1;
     return c;
 }
 
 RcMemberRec GoodRow() {
-    RcMemberRec r;
-    r.ElemNo = 12;
-    r.ISS = 1;
-    r.BB = 60;
-    r.DD = 60;
-    r.ZL = 3.5;
+    RcMemberRec r = rctest::MemberRow(12, 1, 60, 60, 3.5);
     r.XA = 0.3;
     r.XB = 0.3;
     r.LLA = 12;
@@ -42,7 +33,6 @@ RcMemberRec GoodRow() {
     r.YIELD1 = {0, 30, 20};
     r.YIELD2 = {0, 30, 20};
     r.EAX = {0, 10, -10};
-    r.Forces.resize(3);
     return r;
 }
 
@@ -59,14 +49,13 @@ struct Case {
 template <std::size_t N>
 void ExpectChecks(const Case (&cases)[N])
 {
-    korvel::core::CurrentModel.OutputUnits = 0;
     for (const Case& t : cases) {
         SCOPED_TRACE(t.name);
         RcCondRec c = GoodCond();
         RcMemberRec r = GoodRow();
         t.change(c, r);
         RcMemberWork w;
-        const auto e = CheckRcInputs(w, korvel::core::ModelUnitsOf(korvel::core::CurrentModel), c, r);
+        const auto e = CheckRcInputs(w, rctest::AnalysedUnits(0), c, r);
         if (t.check == 0) {
             EXPECT_FALSE(e.has_value()) << (e ? e->message + " " + e->detail : "");
             continue;
@@ -181,16 +170,13 @@ TEST(RcMemberChecks, EachCheckFailsAloneWithItsMessageAndDetail)
 
 TEST(RcMemberChecks, SiDetailsShowTheConvertedValues)
 {
-    korvel::core::CurrentModel.OutputUnits = 1;
-    korvel::core::CurrentModel.UnitFactor = 9.80665;
     RcCondRec c = GoodCond();
     c.FCCA = 21;
     c.SLABY = 295;
     RcMemberRec r = GoodRow();
     r.YIELD1[2] = -19.6133;  // kN·m
     RcMemberWork w;
-    const auto e = CheckRcInputs(w, korvel::core::ModelUnitsOf(korvel::core::CurrentModel), c, r);
-    korvel::core::CurrentModel.OutputUnits = 0;
+    const auto e = CheckRcInputs(w, rctest::AnalysedUnits(1), c, r);
     ASSERT_TRUE(e.has_value());
     EXPECT_EQ(e->check, 45);
     EXPECT_EQ(e->detail, "YIELD1(2) = -2");
@@ -249,13 +235,12 @@ TEST(RcMemberChecks, ValuesBeyondReasonOrNoNumberFailTheLastCheck)
 
 TEST(RcMemberChecks, TheLimitHoldsForTheConvertedSiValues)
 {
-    korvel::core::CurrentModel.OutputUnits = 1;
-    korvel::core::CurrentModel.UnitFactor = 9.80665;
+    const korvel::core::ModelUnits si = rctest::AnalysedUnits(1);
     RcCondRec c = GoodCond();
     c.FCCA = 10000;  // N/mm2: 10000 × 100 / 9.80665 kg/cm2
     c.SLABY = 295;
     RcMemberWork w;
-    auto e = CheckRcInputs(w, korvel::core::ModelUnitsOf(korvel::core::CurrentModel), c, GoodRow());
+    auto e = CheckRcInputs(w, si, c, GoodRow());
     ASSERT_TRUE(e.has_value());
     EXPECT_EQ(e->check, 51);
     EXPECT_EQ(e->detail, "FCCA = 101971.621297793");
@@ -263,7 +248,6 @@ TEST(RcMemberChecks, TheLimitHoldsForTheConvertedSiValues)
     c.FCCA = 21;
     RcMemberRec r = GoodRow();
     r.AxialCorrection = 980000;
-    e = CheckRcInputs(w, korvel::core::ModelUnitsOf(korvel::core::CurrentModel), c, r);
-    korvel::core::CurrentModel.OutputUnits = 0;
+    e = CheckRcInputs(w, si, c, r);
     EXPECT_FALSE(e.has_value()) << (e ? e->detail : "");
 }

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "core/model.h"
 #include "design/rc/rc_bar_counts.h"
 #include "design/rc/rc_bending.h"
 #include "design/rc/rc_member_run.h"
@@ -16,6 +15,7 @@
 #include "design/rc/rc_result_print.h"
 #include "design/rc/rc_shear.h"
 #include "design/rc/rc_ultimate.h"
+#include "rc_member_fixture.h"
 #include "rc_test_support.h"
 
 using namespace korvel::design::rc;
@@ -24,31 +24,16 @@ using rctest::TestRc;
 namespace {
 
 RcCondRec BaseCond() {
-    RcCondRec c;
-    SetDefaultCommonConditionRC(c);
+    RcCondRec c = rctest::MemberCond();
     c.NLoad = 2;
-    c.NEND = 3;
-    c.IKAA = 1;
-    c.IKBB = 2;
-    c.SLABY = 3;
     return c;
 }
 
-RcMemberRec BaseRow(int iss, double BB, double DD) {
-    RcMemberRec r;
-    r.ElemNo = 7;
-    r.ISS = static_cast<std::int16_t>(iss);
-    r.BB = BB;
-    r.DD = DD;
-    r.ZL = 3.5;
-    r.Forces.resize(3);
-    return r;
-}
+RcMemberRec BaseRow(int iss, double BB, double DD) { return rctest::MemberRow(7, iss, BB, DD, 3.5); }
 
 RcMemberWork Work(const RcCondRec& c, const RcMemberRec& r) {
-    korvel::core::CurrentModel.OutputUnits = 0;
     RcMemberWork w;
-    SetUpRcMemberWork(w, korvel::core::ModelUnitsOf(korvel::core::CurrentModel), c, r);
+    SetUpRcMemberWork(w, rctest::AnalysedUnits(0), c, r);
     return w;
 }
 
@@ -607,14 +592,13 @@ struct Printed {
 class RcMemberEnd : public ::testing::Test {
 protected:
     void SetUp() override {
-        korvel::core::CurrentModel.OutputUnits = 0;
         listing = (dir.path / "DSNRC").string();
-        BindPrintRcResult([this](const std::string& path, RcResultRec& rec) { printed.push_back({path, rec}); });
         TestRc.RcRatio.assign(4, 0.0);
     }
-    void TearDown() override {
-        BindPrintRcResult(PrintRcResult);
-        TestRc.RcRatio.clear();
+    void TearDown() override { TestRc.RcRatio.clear(); }
+    bool Check(const RcCondRec& c, const RcMemberRec& r, int rowIndex) {
+        return CheckRcMember(listing, rctest::AnalysedUnits(0), c, r, rowIndex, TestRc.RcRatio,
+                             [this](const std::string& path, RcResultRec& rec) { printed.push_back({path, rec}); });
     }
     rctest::TempFolder dir;
     std::string listing;
@@ -631,7 +615,7 @@ TEST_F(RcMemberEnd, ClearLengthNotPositiveEndsTheMemberWithAnErrorBlock)
     r.ZL = 3;
     r.XA = 2;
     r.XB = 1.5;
-    EXPECT_FALSE(CheckRcMember(listing, korvel::core::ModelUnitsOf(korvel::core::CurrentModel), c, r, 2, TestRc.RcRatio));
+    EXPECT_FALSE(Check(c, r, 2));
     EXPECT_EQ(rctest::ReadBytes(listing),
               rctest::ErrorBlock("7", "フェース長が材長に対して大きすぎます.", "ZL = 3  XA = 2  XB = 1.5"));
     EXPECT_TRUE(printed.empty());
@@ -645,7 +629,7 @@ TEST_F(RcMemberEnd, NumericFaultEndsTheMemberWithAnErrorBlock)
     c.ZHARII = 2;
     RcMemberRec r = BaseRow(0, 10, 20);
     r.Forces[1][kForceMC] = 90000;  // t·m: no bar area of a 10 x 20 section carries it
-    EXPECT_FALSE(CheckRcMember(listing, korvel::core::ModelUnitsOf(korvel::core::CurrentModel), c, r, 2, TestRc.RcRatio));
+    EXPECT_FALSE(Check(c, r, 2));
     EXPECT_EQ(rctest::ReadBytes(listing), rctest::ErrorBlock("7", "計算中に数値エラーが発生しました.", "pt"));
     EXPECT_TRUE(printed.empty());
     EXPECT_EQ(TestRc.RcRatio[2], RcRatioFailed);
@@ -663,7 +647,7 @@ TEST_F(RcMemberEnd, RunMarkOneHandsTheResultOverAndStoresTheRatio)
     r.Forces[1][kForceQJ] = -14;
     // M/(Q·d) + 1 = 1700/(14·40) + 1 = 4.04: α = 4/4.04 → 1.
     r.Forces[1][kForceMC] = -17;
-    ASSERT_TRUE(CheckRcMember(listing, korvel::core::ModelUnitsOf(korvel::core::CurrentModel), c, r, 3, TestRc.RcRatio));
+    ASSERT_TRUE(Check(c, r, 3));
     ASSERT_EQ(printed.size(), 1u);
     EXPECT_EQ(printed[0].path, listing);
     const RcResultRec& rec = printed[0].record;
@@ -684,7 +668,7 @@ TEST_F(RcMemberEnd, RunMarkOneHandsTheResultOverAndStoresTheRatio)
     c.RunMark = 0;
     printed.clear();
     TestRc.RcRatio.assign(4, 0.0);
-    ASSERT_TRUE(CheckRcMember(listing, korvel::core::ModelUnitsOf(korvel::core::CurrentModel), c, r, 3, TestRc.RcRatio));
+    ASSERT_TRUE(Check(c, r, 3));
     EXPECT_TRUE(printed.empty());
     EXPECT_EQ(TestRc.RcRatio[3], 0);
 }

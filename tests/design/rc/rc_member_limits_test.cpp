@@ -12,11 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "core/model.h"
 #include "design/rc/rc_bar_counts.h"
 #include "design/rc/rc_member_run.h"
 #include "design/rc/rc_ratio.h"
+#include "design/rc/rc_result_print.h"
 #include "platform/textfile.h"
+#include "rc_member_fixture.h"
 #include "rc_test_support.h"
 
 using namespace korvel::design::rc;
@@ -90,30 +91,17 @@ const std::string kNote = std::string(31, ' ') + "注意   ";
 // SD295 hoops, 3.5 m, forces at the nodes, two load cases (1 long-term,
 // 2 seismic).
 RcCondRec ColumnCond(int nend, int icol) {
-    RcCondRec c;
-    SetDefaultCommonConditionRC(c);
+    RcCondRec c = rctest::MemberCond();
     c.RunMark = 1;
     c.NLoad = 2;
     c.NEND = static_cast<std::int16_t>(nend);
-    c.IKAA = 1;
-    c.IKBB = 2;
     c.ICOL = static_cast<std::int16_t>(icol);
     c.IGIR = 1;
     c.I22 = 4;  // D25
-    c.SLABY = 3;
     return c;
 }
 
-RcMemberRec Column(double BB = 50) {
-    RcMemberRec r;
-    r.ElemNo = 5;
-    r.ISS = 1;
-    r.BB = BB;
-    r.DD = BB;
-    r.ZL = 3.5;
-    r.Forces.assign(3, {});
-    return r;
-}
+RcMemberRec Column(double BB = 50) { return rctest::MemberRow(5, 1, BB, BB, 3.5); }
 
 // Compression N (t) at both ends of load case lc.
 void Axial(RcMemberRec& r, int lc, double N) {
@@ -147,12 +135,11 @@ struct Designed {
 };
 
 Designed Design(const RcCondRec& c, const RcMemberRec& r) {
-    korvel::core::CurrentModel.OutputUnits = 0;
     rctest::TempFolder dir;
     const std::string listing = (dir.path / "DSNRC").string();
     std::vector<double> ratio;
     Designed d;
-    d.designed = CheckRcMember(listing, korvel::core::ModelUnitsOf(korvel::core::CurrentModel), c, r, 1, ratio);
+    d.designed = CheckRcMember(listing, rctest::AnalysedUnits(0), c, r, 1, ratio, PrintRcResult);
     const std::string text = korvel::textfile::Cp932ToUtf8(rctest::ReadBytes(listing));
     std::size_t from = 0;
     for (std::size_t at; (at = text.find("\r\n", from)) != std::string::npos; from = at + 2)

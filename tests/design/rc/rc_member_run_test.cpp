@@ -6,8 +6,8 @@
 
 #include <filesystem>
 
-#include "core/model.h"
 #include "platform/textfile.h"
+#include "rc_member_fixture.h"
 #include "rc_test_support.h"
 
 // The test files of a program are compiled together: this file's names stay in its own namespace.
@@ -21,34 +21,22 @@ namespace fs = std::filesystem;
 
 namespace {
 
-RcCondRec Cond() {
-    RcCondRec c;
-    SetDefaultCommonConditionRC(c);
-    c.NEND = 3;
-    c.IKAA = 1;
-    c.IKBB = 2;
-    c.SLABY = 3;
-    return c;
-}
-
+// A girder 40 x 80 of 6 m: 3 t·m long-term and 10 t·m seismic at its left end.
 RcMemberRec Row() {
-    RcMemberRec r;
-    r.ElemNo = 70000;
-    r.ISS = 0;
-    r.BB = 40;
-    r.DD = 80;
-    r.ZL = 6;
+    RcMemberRec r = rctest::MemberRow(70000, 0, 40, 80, 6);
     r.IMECHA = {0, 1, 1};
-    r.Forces.resize(3);
     r.Forces[1][kForceMI] = 3;
     r.Forces[2][kForceMI] = 10;
     return r;
 }
+
+// The member is designed in t and t·m; its result block is not looked at.
+const korvel::core::ModelUnits Units = rctest::AnalysedUnits(0);
+const RcResultPrinter NoPrint = [](const std::string&, RcResultRec&) {};
 }  // namespace
 
 TEST(RcMemberCheck, FailedCheckAppendsOneErrorBlockAndDesignsNothing)
 {
-    korvel::core::CurrentModel.OutputUnits = 0;
     TempFolder dir;
     const fs::path listing = dir.path / "DSNRC";
     korvel::textfile::WriteLines(listing, {"marker"});
@@ -58,7 +46,7 @@ TEST(RcMemberCheck, FailedCheckAppendsOneErrorBlockAndDesignsNothing)
     RcMemberRec r = Row();
     r.DD = 12;  // 2 x cover 6
     TestRc.RcRatio.assign(4, 0.0);
-    EXPECT_FALSE(CheckRcMember(listing.string(), korvel::core::ModelUnitsOf(korvel::core::CurrentModel), Cond(), r, 2, TestRc.RcRatio, drivers));
+    EXPECT_FALSE(CheckRcMember(listing.string(), Units, rctest::MemberCond(), r, 2, TestRc.RcRatio, NoPrint, drivers));
     const std::string expected =
         "marker\r\n" + rctest::ErrorBlock("70000", "梁せいまたはかぶり厚が不正です.", "DD = 12  2*ZHARII = 12");
     EXPECT_EQ(ReadBytes(listing), expected);
@@ -68,14 +56,13 @@ TEST(RcMemberCheck, FailedCheckAppendsOneErrorBlockAndDesignsNothing)
 
 TEST(RcMemberCheck, PassingMemberRunsTheGirderDriverOnItsDesignForces)
 {
-    korvel::core::CurrentModel.OutputUnits = 0;
     TempFolder dir;
     const fs::path listing = dir.path / "DSNRC";
     std::vector<double> moments;
     RcBendingDrivers drivers;
     drivers.Girder = [&](RcMemberWork& w) { moments.push_back(w.DesignForces[w.StressKind][kMI]); };
     RcMemberWork work;
-    EXPECT_TRUE(CheckRcMember(listing.string(), korvel::core::ModelUnitsOf(korvel::core::CurrentModel), Cond(), Row(), 1, TestRc.RcRatio, drivers, &work));
+    EXPECT_TRUE(CheckRcMember(listing.string(), Units, rctest::MemberCond(), Row(), 1, TestRc.RcRatio, NoPrint, drivers, &work));
     EXPECT_FALSE(fs::exists(listing));
     // Long-term 3; seismic 10 at the nodes: 13 and -7.
     EXPECT_EQ(moments, (std::vector<double>{3, 13, -7}));
@@ -87,10 +74,9 @@ TEST(RcMemberCheck, PassingMemberRunsTheGirderDriverOnItsDesignForces)
 // largest force below the limit is designed by the real drivers.
 TEST(RcMemberCheck, AxialForceBeyondReasonEndsTheColumnWithTheErrorBlock)
 {
-    korvel::core::CurrentModel.OutputUnits = 0;
     TempFolder dir;
     const fs::path listing = dir.path / "DSNRC";
-    RcCondRec cond = Cond();
+    RcCondRec cond = rctest::MemberCond();
     cond.RunMark = 1;
     RcMemberRec column = Row();
     column.ISS = 1;
@@ -98,7 +84,7 @@ TEST(RcMemberCheck, AxialForceBeyondReasonEndsTheColumnWithTheErrorBlock)
     column.DD = 60;
     column.AxialCorrection = 1e300;
     TestRc.RcRatio.assign(4, 0.0);
-    EXPECT_FALSE(CheckRcMember(listing.string(), korvel::core::ModelUnitsOf(korvel::core::CurrentModel), cond, column, 2, TestRc.RcRatio));
+    EXPECT_FALSE(CheckRcMember(listing.string(), Units, cond, column, 2, TestRc.RcRatio, NoPrint));
     EXPECT_EQ(ReadBytes(listing), rctest::ErrorBlock("70000", "数値でないか、絶対値が100000以上です.", "N(下) L = 1E+300"));
     EXPECT_EQ(TestRc.RcRatio[2], RcRatioFailed);
 
@@ -106,7 +92,7 @@ TEST(RcMemberCheck, AxialForceBeyondReasonEndsTheColumnWithTheErrorBlock)
     cond.RunMark = 0;
     column.AxialCorrection = 99999.99;
     RcMemberWork work;
-    EXPECT_TRUE(CheckRcMember(listing.string(), korvel::core::ModelUnitsOf(korvel::core::CurrentModel), cond, column, 2, TestRc.RcRatio, StandardRcBendingDrivers(), &work));
+    EXPECT_TRUE(CheckRcMember(listing.string(), Units, cond, column, 2, TestRc.RcRatio, NoPrint, StandardRcBendingDrivers(), &work));
     EXPECT_FALSE(fs::exists(listing));
     // The head takes the long-term N alone: with n·fc <= ft each face needs
     // (N / fc - B·D) / (2 n) = (99999990 / 70 - 3600) / 30 cm2.

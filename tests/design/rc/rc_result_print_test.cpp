@@ -870,14 +870,3 @@ TEST_F(RcResultPrint, FailedWriteRaisesTheFileError) {
     }
     korvel::textfile::testing::FailNextWrites(0);
 }
-
-// Every test that binds another printer binds PrintRcResult again, so the
-// printer found here is the one bound from the start.
-TEST_F(RcResultPrint, TheBoundPrinterWritesTheResultBlock) {
-    ASSERT_TRUE(PrintRcResultBound());
-    RcResultRec r = ExampleGirder();
-    CallRcResultPrinter(listing, r);
-    RcResultRec again = ExampleGirder();
-    EXPECT_EQ(Appended(), Cp932Lines(RcResultLines(again)));
-    EXPECT_EQ(r.ShearBarNominalSize, 10);
-}

@@ -41,16 +41,14 @@ class RcRun : public ::testing::Test {
 protected:
     void SetUp() override {
         m_saved = {core::AnalysisWorkFolder, core::DataRoot, core::ProjectFolder, core::ModelFile};
-        m_savedCount = core::CurrentModel.ElementCount;
         fs::create_directories(Work());
         fs::create_directories(Results());
         core::AnalysisWorkFolder = (m_dir.path / "AN").string() + "/";
         core::DataRoot = m_dir.Slash();
         core::ProjectFolder = "P.kor/";
         core::ModelFile = "m.inp";
-        core::CurrentModel.ElementCount = 3;
-        core::CurrentModel.OutputUnits = 0;
-        TestRc.Model = core::ModelUnitsOf(core::CurrentModel);
+        TestRc.Model = rctest::AnalysedUnits(0);
+        TestRc.Model.ElementCount = 3;
         SetDefaultCommonConditionRC(TestRc.RcCond);
         TestRc.RcCond.RunMark = 0;
         TestRc.RcCond.NLoad = 1;
@@ -74,17 +72,12 @@ protected:
         TestRc.RcMembers[3].XA = -0.1;
         for (const char* name : {"DSN.RC1", "DSN.RC2", "DSN.RC3"})
             WriteBytes(Work() / name, std::string("data of ") + name + "\r\n");
-        BindPrintRcResult([](const std::string& path, RcResultRec& rec) {
-            korvel::design::AppendListing(path, {"result " + std::to_string(rec.ElementNumber)});
-        });
     }
     void TearDown() override {
-        BindPrintRcResult(PrintRcResult);
         core::AnalysisWorkFolder = m_saved[0];
         core::DataRoot = m_saved[1];
         core::ProjectFolder = m_saved[2];
         core::ModelFile = m_saved[3];
-        core::CurrentModel.ElementCount = m_savedCount;
         TestRc.RcMembers.clear();
         TestRc.RcRatio.clear();
         TestRc.RcCond = RcCondRec{};
@@ -101,15 +94,18 @@ protected:
 
     rctest::TempFolder m_dir;
     std::vector<std::string> m_saved;
-    int m_savedCount = 0;
     ui::ScriptedUiPort port;
+    // The run's printer: a marker line for each result block.
+    RcResultPrinter print = [](const std::string& path, RcResultRec& rec) {
+        korvel::design::AppendListing(path, {"result " + std::to_string(rec.ElementNumber)});
+    };
 };
 
 }  // namespace
 
 TEST_F(RcRun, ListingHoldsConditionsThenEachMemberInRowOrder) {
     TestRc.RcRatio.assign(4, 9.0);
-    ASSERT_TRUE(RunRcDesign(TestRc));
+    ASSERT_TRUE(RunRcDesign(TestRc, print));
     EXPECT_TRUE(port.messages.empty());
     EXPECT_EQ(TestRc.RcCond.RunMark, 1);
     EXPECT_EQ(ReadBytes(Listing()), ConditionsBytes() + Blocks20And30());
@@ -119,9 +115,8 @@ TEST_F(RcRun, ListingHoldsConditionsThenEachMemberInRowOrder) {
 }
 
 TEST_F(RcRun, NoResultPrinterIsAProgrammingErrorBeforeAnyFileIsTouched) {
-    BindPrintRcResult({});
     WriteBytes(Listing(), "old listing\r\n");
-    EXPECT_THROW(RunRcDesign(TestRc), std::logic_error);
+    EXPECT_THROW(RunRcDesign(TestRc, RcResultPrinter{}), std::logic_error);
     EXPECT_EQ(ReadBytes(Listing()), "old listing\r\n");
 }
 
@@ -132,7 +127,7 @@ TEST_F(RcRun, MembersOfAnotherMaterialAreNotDesignedAndTheListingSaysWhy) {
     TestRc.RcMembers[2].Skip = 1;
     TestRc.RcMembers[3].BB = 0;
     const std::vector<OtherMaterialMember> others = {{2, 20, "Ｈ形鋼 400x200x8x13"}, {3, 30, "木材 208"}};
-    ASSERT_TRUE(RunRcDesign(TestRc, {}, others));
+    ASSERT_TRUE(RunRcDesign(TestRc, print, {}, others));
     const std::string rule = " " + std::string(74, '#');
     EXPECT_EQ(ReadBytes(Listing()),
               ConditionsBytes() + "result 10\r\n" +
@@ -145,7 +140,7 @@ TEST_F(RcRun, MembersOfAnotherMaterialAreNotDesignedAndTheListingSaysWhy) {
 
 TEST_F(RcRun, AllRowsSkippedGiveTheConditionsBlockAloneAndZeros) {
     for (int i = 1; i <= 3; ++i) TestRc.RcMembers[i].Skip = static_cast<std::int16_t>(i == 2 ? -1 : i);
-    ASSERT_TRUE(RunRcDesign(TestRc));
+    ASSERT_TRUE(RunRcDesign(TestRc, print));
     EXPECT_EQ(ReadBytes(Listing()), ConditionsBytes());
     EXPECT_EQ(ReadBytes(Work() / "SIG_RC"), " 0 \r\n 0 \r\n 0 \r\n");
     EXPECT_EQ(ReadBytes(Results() / "SIG_RC"), " 0 \r\n 0 \r\n 0 \r\n");
@@ -154,11 +149,11 @@ TEST_F(RcRun, AllRowsSkippedGiveTheConditionsBlockAloneAndZeros) {
 TEST_F(RcRun, SecondRunStartsAfreshAndStaleRatiosGo) {
     WriteBytes(Work() / "SIG_RC", " 5 \r\n 6 \r\n 7 \r\n");
     WriteBytes(Listing(), "old listing\r\n");
-    ASSERT_TRUE(RunRcDesign(TestRc));
+    ASSERT_TRUE(RunRcDesign(TestRc, print));
     EXPECT_EQ(ReadBytes(Work() / "SIG_RC"), " .2 \r\n-2 \r\n-2 \r\n");
     TestRc.RcMembers[1].Skip = 1;
     TestRc.RcMembers[2].Skip = 1;
-    ASSERT_TRUE(RunRcDesign(TestRc));
+    ASSERT_TRUE(RunRcDesign(TestRc, print));
     EXPECT_EQ(ReadBytes(Listing()),
               ConditionsBytes() + rctest::ErrorBlock("30", "Ｉ端フェース長が負です.", "XA = -0.1"));
     EXPECT_EQ(ReadBytes(Work() / "SIG_RC"), " 0 \r\n 0 \r\n-2 \r\n");
@@ -168,7 +163,7 @@ TEST_F(RcRun, SecondRunStartsAfreshAndStaleRatiosGo) {
 TEST_F(RcRun, FiveCopiesAreByteIdenticalAndReplaceOldOnes) {
     WriteBytes(Work() / "OTHER", "other\r\n");
     for (const char* name : kCopied) WriteBytes(Results() / name, "stale");
-    ASSERT_TRUE(RunRcDesign(TestRc));
+    ASSERT_TRUE(RunRcDesign(TestRc, print));
     for (const char* name : kCopied) {
         ASSERT_TRUE(fs::exists(Work() / name)) << name;
         EXPECT_EQ(ReadBytes(Results() / name), ReadBytes(Work() / name)) << name;
@@ -183,7 +178,7 @@ TEST_F(RcRun, ListingThatIsAFolderIsReportedAndNothingIsCopied) {
     WriteBytes(Work() / "SIG_RC", " 5 \r\n");
     TestRc.RcRatio.assign(4, 9.0);
     port.Queue(ui::Answer::Ok);
-    EXPECT_FALSE(RunRcDesign(TestRc));
+    EXPECT_FALSE(RunRcDesign(TestRc, print));
     ASSERT_EQ(port.messages.size(), 1u);
     EXPECT_EQ(port.messages[0].text, "断面算定結果を書き込めませんでした\n" + Listing());
     EXPECT_EQ(port.messages[0].title, "断面算定");
@@ -196,7 +191,7 @@ TEST_F(RcRun, ListingThatIsAFolderIsReportedAndNothingIsCopied) {
 TEST_F(RcRun, RatioFileThatCannotBeWrittenRemovesTheListing) {
     fs::create_directories(Work() / "SIG_RC");
     port.Queue(ui::Answer::Ok);
-    EXPECT_FALSE(RunRcDesign(TestRc));
+    EXPECT_FALSE(RunRcDesign(TestRc, print));
     ASSERT_EQ(port.messages.size(), 1u);
     EXPECT_EQ(port.messages[0].text, "断面算定結果を書き込めませんでした\n" + Listing());
     EXPECT_FALSE(fs::exists(Listing()));
@@ -211,7 +206,7 @@ TEST_F(RcRun, AMissingConditionFileLeavesThePreviousSetWholeAndNamesTheSet) {
     for (const std::string& name : set) WriteBytes(Results() / name, "previous " + name);
     fs::remove(Work() / "DSN.RC1");
     port.Queue(ui::Answer::Ok);
-    EXPECT_FALSE(RunRcDesign(TestRc));
+    EXPECT_FALSE(RunRcDesign(TestRc, print));
     ASSERT_EQ(port.messages.size(), 1u);
     EXPECT_EQ(port.messages[0].text, "断面算定結果を結果フォルダにコピーできませんでした\n" + core::ResultFolderPath() +
                                          "\nDSN.RC2\nDSN.RC1\nDSN.RC3\nDSNRC\nDSNRC.TABLES\nSIG_RC");
@@ -222,7 +217,7 @@ TEST_F(RcRun, AMissingConditionFileLeavesThePreviousSetWholeAndNamesTheSet) {
 TEST_F(RcRun, MissingResultFolderNamesTheSetInOrderAndIsNotCreated) {
     fs::remove_all(Results());
     port.Queue(ui::Answer::Ok);
-    EXPECT_FALSE(RunRcDesign(TestRc));
+    EXPECT_FALSE(RunRcDesign(TestRc, print));
     ASSERT_EQ(port.messages.size(), 1u);
     EXPECT_EQ(port.messages[0].text, "断面算定結果を結果フォルダにコピーできませんでした\n" + core::ResultFolderPath() +
                                          "\nDSN.RC2\nDSN.RC1\nDSN.RC3\nDSNRC\nDSNRC.TABLES\nSIG_RC");
@@ -278,14 +273,10 @@ protected:
     void SetUp() override {
         RcRun::SetUp();
         SetUpDesignRows();
-        BindPrintRcResult([this](const std::string& path, RcResultRec& rec) {
+        print = [this](const std::string& path, RcResultRec& rec) {
             korvel::design::AppendListing(path, {"result " + std::to_string(rec.ElementNumber)});
             records.push_back(rec);
-        });
-    }
-    void TearDown() override {
-        BindPrintRcResult(PrintRcResult);
-        RcRun::TearDown();
+        };
     }
     std::vector<RcResultRec> records;
 };
@@ -304,7 +295,7 @@ TEST_F(RcDesignRun, TheRunTakesTheUnitsAndCountsOfTheDesignItIsHanded) {
     ASSERT_EQ(TestRc.Model.OutputUnits, 0);
     ASSERT_EQ(TestRc.Model.ElementCount, 3);
 
-    ASSERT_TRUE(RunRcDesign(TestRc));
+    ASSERT_TRUE(RunRcDesign(TestRc, print));
 
     ASSERT_FALSE(records.empty());
     for (const RcResultRec& r : records) EXPECT_EQ(r.Model, TestRc.Model);
@@ -316,7 +307,7 @@ TEST_F(RcDesignRun, TheRunTakesTheUnitsAndCountsOfTheDesignItIsHanded) {
 }
 
 TEST_F(RcDesignRun, GirderAndColumnMatchTheirHandCalculations) {
-    ASSERT_TRUE(RunRcDesign(TestRc));
+    ASSERT_TRUE(RunRcDesign(TestRc, print));
     EXPECT_TRUE(port.messages.empty());
     EXPECT_EQ(ReadBytes(Listing()),
               ConditionsBytes() + "result 10\r\nresult 20\r\n" +
@@ -456,7 +447,7 @@ protected:
     void SetUp() override {
         RcRun::SetUp();
         SetUpDesignRows();
-        BindPrintRcResult(PrintRcResult);
+        print = PrintRcResult;
     }
 };
 
@@ -472,7 +463,7 @@ protected:
 // Ag = 8·3.87 = 30.96 cm2. Its pw lies 0.097 % above 1.2 %, which each end
 // states.
 TEST_F(RcDesignListing, ListingHoldsTheResultBlocksOfTheDesignedMembers) {
-    ASSERT_TRUE(RunRcDesign(TestRc));
+    ASSERT_TRUE(RunRcDesign(TestRc, print));
     EXPECT_TRUE(port.messages.empty());
     const std::string b44(44, ' ');
     const std::vector<std::string> girder{
@@ -554,12 +545,12 @@ TEST_F(RcDesignListing, FailedWriteOfAResultBlockRemovesTheListing) {
         ResetFailures() { korvel::textfile::testing::FailNextWrites(0); }
         ~ResetFailures() { korvel::textfile::testing::FailNextWrites(0); }
     } guard;
-    BindPrintRcResult([](const std::string& path, RcResultRec& rec) {
+    print = [](const std::string& path, RcResultRec& rec) {
         korvel::textfile::testing::FailNextWrites(1);
         PrintRcResult(path, rec);
-    });
+    };
     port.Queue(ui::Answer::Ok);
-    EXPECT_FALSE(RunRcDesign(TestRc));
+    EXPECT_FALSE(RunRcDesign(TestRc, print));
     ASSERT_EQ(port.messages.size(), 1u);
     EXPECT_EQ(port.messages[0].text, "断面算定結果を書き込めませんでした\n" + Listing());
     EXPECT_FALSE(fs::exists(Listing()));
@@ -572,7 +563,7 @@ TEST_F(RcDesignListing, FailedWriteOfAResultBlockRemovesTheListing) {
 TEST_F(RcDesignListing, AColumnWithAForceBeyondReasonIsAnErrorInTheListingAndTheRatios) {
     TestRc.RcMembers[2].AxialCorrection = 1e300;
     TestRc.RcMembers[3].Skip = 1;
-    ASSERT_TRUE(RunRcDesign(TestRc));
+    ASSERT_TRUE(RunRcDesign(TestRc, print));
     const std::string bytes = ReadBytes(Listing());
     const std::string error = rctest::ErrorBlock("20", "数値でないか、絶対値が100000以上です.", "N(下) L = 1E+300");
     ASSERT_GE(bytes.size(), error.size());
@@ -599,7 +590,7 @@ TEST_F(RcDesignListing, AColumnBeyondItsAxialCapacityIsNotSatisfiedInTheRatioFil
     column.Forces[1][kForceNI] = 700;
     column.Forces[1][kForceNJ] = -700;
     TestRc.RcMembers[3].Skip = 1;
-    ASSERT_TRUE(RunRcDesign(TestRc));
+    ASSERT_TRUE(RunRcDesign(TestRc, print));
     const std::string listing = korvel::textfile::Cp932ToUtf8(ReadBytes(Listing()));
     EXPECT_NE(listing.find("|    65-D22       65-D22  |"), std::string::npos);
     EXPECT_NE(listing.find("        N =   720.00(t)     &    680.00(t)    "), std::string::npos);
@@ -651,7 +642,7 @@ TEST_F(RcDesignListing, ABarCountNoteOrALongTermShearFailureIsNotSatisfiedEither
         column.LLA = c.lla;
         column.Forces[1][kForceQI] = c.shear;
         column.Forces[1][kForceQJ] = c.shear;
-        ASSERT_TRUE(RunRcDesign(TestRc));
+        ASSERT_TRUE(RunRcDesign(TestRc, print));
         const std::string listing = korvel::textfile::Cp932ToUtf8(ReadBytes(Listing()));
         EXPECT_NE(listing.find(c.note), std::string::npos);
         TestRc.RcRatio.clear();

@@ -1,5 +1,5 @@
-// Temporary folders, byte-exact file helpers and the design value of the RC
-// design tests.
+// Temporary folders, byte-exact file helpers, the units of the analysed model
+// and the design value of the RC design tests.
 #pragma once
 
 #include <filesystem>
@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/model_units.h"
 #include "design/rc/rc_design.h"
 #include "platform/textfile.h"
 #include "support/file_bytes.h"
@@ -22,6 +23,16 @@ inline korvel::design::rc::RcDesign TestRc;
 using korvel::testsupport::ReadBytes;
 using korvel::testsupport::TempFolder;
 using korvel::testsupport::WriteBytes;
+
+// The units of an analysed model that states its results in t and t·m (0) or
+// in kN and kN·m (1), `unitFactor` kN a tonne; every other field as a model
+// of nothing.
+inline korvel::core::ModelUnits AnalysedUnits(int outputUnits, double unitFactor = 9.80665) {
+    korvel::core::ModelUnits units;
+    units.OutputUnits = static_cast<std::int16_t>(outputUnits);
+    units.UnitFactor = unitFactor;
+    return units;
+}
 
 // The expected file: the lines in CP932, each ended by CR LF.
 inline std::string Cp932Lines(const std::vector<std::string>& lines) {

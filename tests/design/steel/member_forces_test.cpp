@@ -22,15 +22,6 @@ namespace core = korvel::core;
 
 namespace {
 
-struct Units {
-    std::int16_t outputUnits = core::CurrentModel.OutputUnits;
-    double unitFactor = core::CurrentModel.UnitFactor;
-    ~Units() {
-        core::CurrentModel.OutputUnits = outputUnits;
-        core::CurrentModel.UnitFactor = unitFactor;
-    }
-};
-
 // Conditions with nLoad load cases and the given combinations (factors per
 // load case), face flags all 0.
 SteelCondRec Conditions(int nLoad, const std::vector<std::vector<double>>& factors) {
@@ -51,8 +42,6 @@ double CF(const DesignForces& d, int j, int k) {
 }
 
 TEST(CombineMemberForces, ColumnWithFaceMomentsOnOneLoadCase) {
-    Units units;
-    core::CurrentModel.OutputUnits = 0;
     SteelCondRec cond = Conditions(2, {{1, 1}});
     cond.FaceFlag[1] = 1;
     cond.FaceFlag[2] = 0;
@@ -94,8 +83,6 @@ TEST(CombineMemberForces, BeamNeverGetsAxialForcesOrOrthogonalMoments) {
 }
 
 TEST(CombineMemberForces, TypedAxialForcesReplaceTheAnalysisOnesCaseByCase) {
-    Units units;
-    core::CurrentModel.OutputUnits = 0;
     SteelCondRec cond = Conditions(2, {{1, 2}});
     SteelMemberRec m;
     m.SizeFor(2);
@@ -197,7 +184,6 @@ const std::vector<std::string> JointBeamTable = {
 };
 
 TEST(MemberForceTable, BeamWithJointRowsTypedByHand) {
-    Units units;
     const SteelCondRec cond = Conditions(2, {{1, 1}, {1, -1}});
     const SteelMemberRec m = JointBeam();
     const DesignForces d = CombineMemberForces(core::ModelUnits{}, cond, m);
@@ -206,7 +192,6 @@ TEST(MemberForceTable, BeamWithJointRowsTypedByHand) {
 }
 
 TEST(MemberForceTable, RowsByMemberKindSectionAndFlags) {
-    Units units;
     Table2<double> forces(2, 11, 0.0);
     for (int k = 1; k <= 10; ++k) forces.At(1, static_cast<std::size_t>(k)) = k;
     const JointForces joints = NoJointForces(1);
@@ -233,7 +218,6 @@ TEST(MemberForceTable, RowsByMemberKindSectionAndFlags) {
 }
 
 TEST(MemberForceTable, MoreThanTenCombinationsGoToASecondBlock) {
-    Units units;
     for (int nEnd : {10, 11, 25}) {
         Table2<double> forces(static_cast<std::size_t>(nEnd) + 1, 11, 0.0);
         for (int j = 1; j <= nEnd; ++j) forces.At(static_cast<std::size_t>(j), kMi) = j;
@@ -262,7 +246,6 @@ TEST(MemberForceTable, MoreThanTenCombinationsGoToASecondBlock) {
 }
 
 TEST(MemberForceTable, NegativeZeroAndSiCaptions) {
-    Units units;
     Table2<double> forces(2, 11, 0.0);
     forces.At(1, kMi) = -0.0004;
     forces.At(1, kQi) = 2;
@@ -294,7 +277,6 @@ protected:
     }
     std::filesystem::path Kumi() const { return m_dir.path / "KUMI"; }
     steeltest::TempFolder m_dir;
-    Units m_units;
     std::string m_work;
     SteelCondRec m_cond;
     std::vector<SteelMemberRec> m_members;
@@ -339,8 +321,6 @@ TEST_F(CombinedForcesListing, AForceBeyondReasonGivesTheErrorBlockInsteadOfTheTa
 }
 
 TEST(MemberForceTable, FirstForceBeyondTheLimitAsTheTableShowsIt) {
-    Units units;
-    core::CurrentModel.OutputUnits = 0;
     const double nan = std::numeric_limits<double>::quiet_NaN();
     struct Case {
         const char* name;

@@ -56,17 +56,15 @@ class MemberResults : public ::testing::Test {
 protected:
     void SetUp() override {
         m_saved = {core::AnalysisWorkFolder, core::DataRoot, core::ProjectFolder, core::ModelFile};
-        m_units = {core::CurrentModel.OutputUnits, core::CurrentModel.InputUnits};
-        core::CurrentModel.OutputUnits = 0;
-        core::CurrentModel.InputUnits = 0;
         fs::create_directories(m_dir.path / "work");
         fs::create_directories(m_dir.path / "P.kor" / "m.ANA");
         core::AnalysisWorkFolder = (m_dir.path / "work").string() + "/";
         core::DataRoot = m_dir.Slash();
         core::ProjectFolder = "P.kor/";
         core::ModelFile = "m.inp";
-        core::CurrentModel.ElementCount = 3;
-        steeltest::TestSteel.Model = core::ModelUnitsOf(core::CurrentModel);
+        // A model of three elements in engineering units.
+        steeltest::TestSteel.Model = core::ModelUnits{};
+        steeltest::TestSteel.Model.ElementCount = 3;
         steeltest::EmptySectionTables::Add(core::HShapeTable, core::HShapeCount,
                                            HRow("H-400x200x8x13", 83.37, 23500, 1740, 16.8, 4.56, 1170, 174, 16));
         steeltest::EmptySectionTables::Add(core::HShapeTable, core::HShapeCount,
@@ -92,9 +90,6 @@ protected:
         core::DataRoot = m_saved[1];
         core::ProjectFolder = m_saved[2];
         core::ModelFile = m_saved[3];
-        core::CurrentModel.OutputUnits = m_units.first;
-        core::CurrentModel.InputUnits = m_units.second;
-        core::CurrentModel.ElementCount = 0;
         steeltest::TestSteel.Model = core::ModelUnits{};
         steeltest::TestSteel.SteelMembers.assign(1, SteelMemberRec{});
         steeltest::TestSteel.SteelRatio.Resize(0, 0);
@@ -161,7 +156,6 @@ protected:
     steeltest::TempFolder m_dir;
     steeltest::EmptySectionTables m_tables;
     std::vector<std::string> m_saved;
-    std::pair<std::int16_t, std::int16_t> m_units;
     korvel::ui::ScriptedUiPort port;
 };
 

@@ -333,3 +333,30 @@ TEST_F(SteelRun, TheRunTakesTheTablesAsTheFilesHoldThemAndSealsTheListingWithThe
     EditTableLine(tables.Steel("H.CSV"), "588,300,12,20,", ",114400,", ",114401,");
     EXPECT_TRUE(core::ListingTablesCurrent(listing));
 }
+
+// The listing is sealed with what the load its rows were looked up in read,
+// not with the tables in memory when the run ends: tables read again from an
+// edited file while the members are checked leave a listing that nothing
+// vouches for, since its first member was checked with the rows of before.
+TEST_F(SteelRun, TheListingIsSealedWithTheLoadItsRowsCameFromThoughTheTablesWereReadAgainMeanwhile) {
+    const korvel::core::sectiontest::SettingsFolderGuard tables;
+    tables.WriteShippedTables();
+    core::ClearSectionTables();
+    for (int i = 1; i <= 3; ++i) steeltest::TestSteel.SteelMembers[i].NN = 1;  // H shapes
+    std::vector<double> ix;
+    check = [&](const std::string& path, const core::ModelUnits&, const SteelCondRec&, const SteelMemberRec& m, int,
+                Table2<double>&, SteelRunSections& sections) {
+        core::ShapeProps props;
+        if (sections.Find("H", 588, 300, 12, 20, props)) ix.push_back(props.Ix);
+        if (m.ElemNo == 10) {
+            EditTableLine(tables.Steel("H.CSV"), "588,300,12,20,", ",114400,", ",343200,");
+            core::ClearSectionTables();
+            core::LoadSectionTables();
+        }
+        korvel::design::AppendListing(path, {"member " + std::to_string(m.ElemNo)});
+    };
+    ASSERT_TRUE(RunSteelDesign(steeltest::TestSteel, check));
+    EXPECT_EQ(ix, (std::vector<double>{114400, 343200, 343200}));
+    EXPECT_FALSE(core::ListingTablesCurrent(Listing()));
+    EXPECT_FALSE(core::ListingTablesCurrent((Results() / "DSNS").string()));
+}

@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <optional>
 
-#include "core/model.h"
 #include "core/paths.h"
 #include "ui/design/rc/rc_form_support.h"
 #include "design/rc/rc_conditions.h"
@@ -300,7 +299,7 @@ void DesCndnRC::LoadConditions()
 {
     RcCondRec& c = m_design.RcCond;
     LoadRcConditions(c);
-    const bool si = core::CurrentModel.OutputUnits != 0;
+    const bool si = m_design.Model.OutputUnits != 0;
     Fill(cmbMatColumnMain, kMainGrades);
     Fill(cmbDiaColumnMain, kMainSizes);
     Fill(cmbMatColumnHoop, kShearGrades);
@@ -452,7 +451,7 @@ void DesCndnRC::GirderShearChosen(int girder)
 void DesCndnRC::cmdOK_Click()
 {
     RcCondRec& c = m_design.RcCond;
-    const bool si = core::CurrentModel.OutputUnits != 0;
+    const bool si = m_design.Model.OutputUnits != 0;
 
     // 1. Grades and sizes; a text none of the items leaves its code.
     const auto code = [](std::int16_t& field, std::optional<std::int16_t> value) {

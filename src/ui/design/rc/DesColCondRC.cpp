@@ -4,7 +4,6 @@
 #include <QKeyEvent>
 
 #include "analysis/results/output_units.h"
-#include "core/model.h"
 #include "core/settings.h"
 #include "design/rc/rc_conditions.h"
 #include "platform/numtext.h"
@@ -33,8 +32,9 @@ bool FootNeeded(int state) { return state == 3 || state == 4; }
 
 }  // namespace
 
-DesColCondRC::DesColCondRC(korvel::forms::OpenerTag& opener, const RcCondRec& cond, QWidget* parent)
-    : QDialog(parent), m_opener(opener), m_cond(cond)
+DesColCondRC::DesColCondRC(korvel::forms::OpenerTag& opener, const RcCondRec& cond, const core::ModelUnits& model,
+                           QWidget* parent)
+    : QDialog(parent), m_opener(opener), m_cond(cond), m_model(model)
 {
     setObjectName(QStringLiteral("DesColCondRC"));
     setWindowIcon(frmIcon::Icon());
@@ -205,11 +205,9 @@ void DesColCondRC::Load()
     PlaceTwips(cmdOK, right - kButtonWidth - kMargin - kButtonWidth, buttonTop, kButtonWidth, kButtonHeight);
     SetClientTwips(this, width, buttonTop + kButtonHeight + kMargin);
 
-    // The captions of the analysed model's output unit.
-    const core::AnalysisModelRec& analysed = core::CurrentModel;
-    const auto caption = [&analysed](const char* label) {
-        return QString::fromStdString(
-            analysis::ToOutputUnitLabel(label, analysed.OutputUnits, analysed.SmallForceUnit));
+    // The captions of the output unit of the design's analysed model.
+    const auto caption = [this](const char* label) {
+        return QString::fromStdString(analysis::ToOutputUnitLabel(label, m_model.OutputUnits, m_model.SmallForceUnit));
     };
     const QString force = caption("(t)");
     const QString moment = caption("(t･m)");

@@ -1,7 +1,8 @@
 // The parameters of one member of the RC member list, edited as texts: the
 // list stores the member's row in the settings store (section "DES_RC"),
 // shows this dialog and reads the row back when the dialog answered "X".
-// What it shows follows the RC conditions it is given. A column row shows
+// What it shows follows the RC conditions it is given, its force and moment
+// units those of the design's analysed model. A column row shows
 // the section, the long-term corrected axial force and, with a mechanism
 // shear formula, the yield states, additional axial forces and moment sums;
 // a girder row shows the section, face lengths and slab bars.
@@ -20,6 +21,7 @@
 #include <vector>
 
 #include "core/forms/opener_tag.h"
+#include "core/model_units.h"
 #include "design/rc/rc_conditions.h"
 
 namespace korvel::design::rc::forms {
@@ -27,7 +29,7 @@ namespace korvel::design::rc::forms {
 class DesColCondRC : public QDialog {
 public:
     DesColCondRC(korvel::forms::OpenerTag& opener, const korvel::design::rc::RcCondRec& cond,
-                 QWidget* parent = nullptr);
+                 const korvel::core::ModelUnits& model, QWidget* parent = nullptr);
 
     std::array<QLineEdit*, 13> Text1{};
     std::array<QComboBox*, 2> Combo1{};  // the compression and the tension state
@@ -67,6 +69,7 @@ private:
 
     korvel::forms::OpenerTag& m_opener;
     const korvel::design::rc::RcCondRec& m_cond;
+    const korvel::core::ModelUnits m_model;
     bool m_column = false;
     bool m_answered = false;
     bool m_placed = false;

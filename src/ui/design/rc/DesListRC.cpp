@@ -30,6 +30,7 @@
 #include "design/rc/rc_member_rows.h"
 #include "design/rc/rc_members.h"
 #include "design/rc/rc_ratio.h"
+#include "design/rc/rc_result_print.h"
 #include "design/rc/rc_run.h"
 #include "drawing/drawing_state.h"
 #include "platform/error.h"
@@ -110,9 +111,9 @@ DesListRC::DesListRC(korvel::forms::OpenerTag& opener, RcDesign& design, QWidget
       m_opener(opener),
       m_design(design)
 {
-    RunDesign = [this] { return RunRcDesign(m_design, m_leftOut, m_otherMaterial); };
-    ShowMemberDialog = [](korvel::forms::OpenerTag& answer, const RcCondRec& cond, QWidget* owner) {
-        DesColCondRC dialog(answer, cond, owner);
+    RunDesign = [this] { return RunRcDesign(m_design, PrintRcResult, m_leftOut, m_otherMaterial); };
+    ShowMemberDialog = [](korvel::forms::OpenerTag& answer, const RcDesign& design, QWidget* owner) {
+        DesColCondRC dialog(answer, design.RcCond, design.Model, owner);
         dialog.exec();
     };
 
@@ -197,8 +198,9 @@ void DesListRC::SetColumns()
     FlexGrid& grid = Grid();
     const int icol = m_design.RcCond.ICOL;
     grid.setCols(RcMemberGridColumns(icol));
+    // The force unit of the design's analysed model.
     const std::string force =
-        analysis::ToOutputUnitLabel("(t)", core::CurrentModel.OutputUnits, core::CurrentModel.SmallForceUnit);
+        analysis::ToOutputUnitLabel("(t)", m_design.Model.OutputUnits, m_design.Model.SmallForceUnit);
     grid.setFormatString(Q(RcMemberGridFormat(icol, force)));
 }
 
@@ -811,7 +813,7 @@ void DesListRC::EditMember(int r)
     core::SaveSettingIni(kHandOverApplication, kHandOverSection, "BUFNUM", numtext::ShortForm(count));
     SetTag("");
     FormTag answer(*this);
-    ShowMemberDialog(answer, m_design.RcCond, this);
+    ShowMemberDialog(answer, m_design, this);
     if (Tag() != "X") return;
     SetTag("");
     std::vector<std::string> back(1);

@@ -52,8 +52,9 @@ public:
     // The design run; true when the listing and the ratio file were written.
     std::function<bool()> RunDesign;
     // Shows the member parameter dialog modally under the design's
-    // conditions; it answers through the tag.
-    std::function<void(korvel::forms::OpenerTag& answer, const korvel::design::rc::RcCondRec& cond, QWidget* parent)>
+    // conditions, in the units of its analysed model; it answers through the
+    // tag.
+    std::function<void(korvel::forms::OpenerTag& answer, const korvel::design::rc::RcDesign& design, QWidget* parent)>
         ShowMemberDialog;
 
     // --- Controls beside the template's ----------------------------------------

@@ -10,7 +10,6 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "core/model.h"
 #include "design/steel/steel_condition_file.h"
 #include "design/steel/steel_grades.h"
 #include "design/steel/steel_records.h"
@@ -33,7 +32,8 @@ namespace {
 QString Q(const char* utf8) { return QString::fromUtf8(utf8); }
 QString Q(const std::string& utf8) { return QString::fromStdString(utf8); }
 QString ShortText(double v) { return QString::fromStdString(numtext::ShortForm(v)); }
-bool SiUnits() { return core::CurrentModel.OutputUnits != 0; }
+// Whether the design's analysed model states its results in SI units.
+bool SiUnits(const steel::SteelDesign& design) { return design.Model.OutputUnits != 0; }
 
 QCheckBox* NewCheck(const char* caption, QWidget* parent, const char* name) {
     auto* box = new QCheckBox(Q(caption), parent);
@@ -144,8 +144,9 @@ void DesCndnS::Form_Load() {
         ui::MsgBox(steel::SteelConditionReadMessage(load), ui::Buttons::Ok, "エラー", ui::Icon::Critical);
 
     cmbFCH->clear();
-    Label8->setText(Q(steel::FUnitCaption(SiUnits())));
-    for (const std::string& f : steel::FValueTexts(steel::FValueList::Conditions, SiUnits())) cmbFCH->addItem(Q(f));
+    Label8->setText(Q(steel::FUnitCaption(SiUnits(m_design))));
+    for (const std::string& f : steel::FValueTexts(steel::FValueList::Conditions, SiUnits(m_design)))
+        cmbFCH->addItem(Q(f));
     cmbFCH->setCurrentIndex(-1);
 
     chkIWELD->setChecked(cond.IWELD != 0);
@@ -159,7 +160,7 @@ void DesCndnS::Form_Load() {
 
     // The F value must lie in the range of the output unit system; the
     // correction stays in SteelCond whichever button closes the dialog.
-    cond.FCH = steel::CorrectedF(cond.FCH, SiUnits());
+    cond.FCH = steel::CorrectedF(cond.FCH, SiUnits(m_design));
     cmbFCH->setEditText(ShortText(cond.FCH));
 
     SkijyunNen->setChecked(cond.StdYear == 2005);
@@ -235,7 +236,7 @@ void DesCndnS::cmdSetDefault_Click() {
     chkCHUU->setChecked(true);
     txtGASSL->setText(Q("1.25"));
     txtGASSR->setText(Q("1.25"));
-    cmbFCH->setEditText(Q(steel::DefaultFText(SiUnits())));
+    cmbFCH->setEditText(Q(steel::DefaultFText(SiUnits(m_design))));
 }
 
 // Esc, and a close from the window frame (QDialog's closeEvent rejects).

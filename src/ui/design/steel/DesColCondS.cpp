@@ -14,7 +14,6 @@
 #include <algorithm>
 #include <cctype>
 
-#include "core/model.h"
 #include "core/paths.h"
 #include "core/settings.h"
 #include "core/selected_section.h"
@@ -58,7 +57,8 @@ constexpr int kGridMYHeight = 1350;
 QString Q(const char* utf8) { return QString::fromUtf8(utf8); }
 QString Q(const std::string& utf8) { return QString::fromStdString(utf8); }
 std::string S(const QString& text) { return text.toStdString(); }
-bool SiUnits() { return core::CurrentModel.OutputUnits != 0; }
+// Whether the design's analysed model states its results in SI units.
+bool SiUnits(const steel::SteelDesign& design) { return design.Model.OutputUnits != 0; }
 std::string Trim(const std::string& text) { return zentil::TrimBlanks(text); }
 
 // A step of the load or of OK that fails is passed over; the next one runs.
@@ -317,13 +317,13 @@ void DesColCondS::LayoutGrid(FlexGrid* grid, int dataRows) {
         sum += grid->ColWidth(lc);
     }
     grid->setScrollBars(grid->width() < sum ? FlexGrid::ScrollBarsBoth : FlexGrid::ScrollBarsVertical);
-    const char* unit = SiUnits() ? "kN" : "t";
+    const char* unit = SiUnits(m_design) ? "kN" : "t";
     if (dataRows == 1) {
         grid->setRow(1);
         grid->setCol(0);
         grid->setTextMatrix(1, 0, Q("修正軸力(") + Q(unit) + Q(")"));
     } else {
-        const QString moment = Q(SiUnits() ? "(kN･m)" : "(t･m)");
+        const QString moment = Q(SiUnits(m_design) ? "(kN･m)" : "(t･m)");
         grid->setRow(1);
         grid->setCol(0);
         grid->setTextMatrix(1, 0, Q("ｉ 端直交ﾓｰﾒﾝﾄ") + moment);
@@ -351,8 +351,9 @@ void DesColCondS::Form_Load() {
     });
     Skippable([&] {
         cmbFCH->clear();
-        Label8->setText(Q(steel::FUnitCaption(SiUnits())));
-        for (const std::string& f : steel::FValueTexts(steel::FValueList::Column, SiUnits())) cmbFCH->addItem(Q(f));
+        Label8->setText(Q(steel::FUnitCaption(SiUnits(m_design))));
+        for (const std::string& f : steel::FValueTexts(steel::FValueList::Column, SiUnits(m_design)))
+            cmbFCH->addItem(Q(f));
         cmbFCH->setCurrentIndex(-1);
     });
     Skippable([&] { LayoutGrid(grdN, 1); });

@@ -13,7 +13,6 @@
 #include <algorithm>
 #include <cctype>
 
-#include "core/model.h"
 #include "core/paths.h"
 #include "core/sections/steel_tables.h"
 #include "core/selected_section.h"
@@ -285,7 +284,7 @@ void DesGIRCondS::Form_Load() {
     cmbNN->clear();
     for (const char* item : steel::forms::kBeamSectionItems) cmbNN->addItem(Q(item));
     cmbNN->setCurrentIndex(-1);
-    const bool si = core::CurrentModel.OutputUnits != 0;
+    const bool si = m_design.Model.OutputUnits != 0;
     Label8->setText(Q(steel::FUnitCaption(si)));
     cmbFCH->clear();
     for (const std::string& f : steel::FValueTexts(steel::FValueList::Beam, si)) cmbFCH->addItem(Q(f));

@@ -62,11 +62,25 @@ protected:
     static void SetList(QComboBox* list, const char* text) { list->setEditText(QString::fromUtf8(text)); }
 };
 
+// The conditions are those of the design on show: a window layer's model
+// that a click in the UNIT form left in SI units, not saved, neither
+// switches the dialog nor its defaults.
+TEST_F(DesCndnRCTest, TheDesignsUnitsNotTheWindowLayersChooseTheDefaults)
+{
+    TestRc.Model.OutputUnits = 0;
+    core::CurrentModel.OutputUnits = 1;
+    DesCndnRC d(opener, TestRc);
+    Open(d);
+    EXPECT_EQ(d.cmbFC->currentText(), QStringLiteral("210"));
+    EXPECT_EQ(d.Label1[7]->text(), QStringLiteral("kg/cm2"));
+    EXPECT_EQ(TestRc.RcCond.FCCA, 210);
+}
+
 TEST_F(DesCndnRCTest, DefaultsInBothUnitSystems)
 {
     for (int units = 0; units < 2; ++units) {
         SCOPED_TRACE(units);
-        core::CurrentModel.OutputUnits = static_cast<std::int16_t>(units);
+        TestRc.Model.OutputUnits = static_cast<std::int16_t>(units);
         TestRc.RcCond = rc::RcCondRec{};
         DesCndnRC d(opener, TestRc);
         Open(d);
@@ -160,7 +174,7 @@ TEST_F(DesCndnRCTest, ConcreteStrengthIsCorrectedToTheUnitSystem)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.units) + " " + std::to_string(c.stored));
-        core::CurrentModel.OutputUnits = static_cast<std::int16_t>(c.units);
+        TestRc.Model.OutputUnits = static_cast<std::int16_t>(c.units);
         StoreConditions([&](rc::RcCondRec& r) { r.FCCA = c.stored; });
         DesCndnRC d(opener, TestRc);
         EXPECT_EQ(d.cmbFC->currentText().toStdString(), c.shown);
@@ -356,7 +370,7 @@ TEST_F(DesCndnRCTest, UnusableNumbersTakeTheirSubstitutesWithMessages)
 
 TEST_F(DesCndnRCTest, SeveralSubstitutesComeInStepOrder)
 {
-    core::CurrentModel.OutputUnits = 1;
+    TestRc.Model.OutputUnits = 1;
     DesCndnRC d(opener, TestRc);
     Open(d);
     SetBox(d.txtAdditionNormalForceMagnify, "0");
@@ -375,7 +389,7 @@ TEST_F(DesCndnRCTest, SeveralSubstitutesComeInStepOrder)
 
 TEST_F(DesCndnRCTest, SlabBarsInSiUnits)
 {
-    core::CurrentModel.OutputUnits = 1;
+    TestRc.Model.OutputUnits = 1;
     DesCndnRC d(opener, TestRc);
     Open(d);
     Choose(d.cmbMatSlab, "SD345");
@@ -453,7 +467,7 @@ TEST_F(DesCndnRCTest, ACoverIsAlignedOnLeavingAndTrimmedOnReturning)
 
 TEST_F(DesCndnRCTest, DefaultButtonRestoresTheDefaultsInTheControls)
 {
-    core::CurrentModel.OutputUnits = 1;
+    TestRc.Model.OutputUnits = 1;
     StoreConditions([](rc::RcCondRec& r) {
         r.I3 = 3;
         r.I4 = 6;
@@ -510,7 +524,7 @@ TEST_F(DesCndnRCTest, BackEndAndCloseBoxAnswerWithoutWriting)
 
 TEST_F(DesCndnRCTest, SiDefaultsConfirmedWriteTheGoldenConditionFile)
 {
-    core::CurrentModel.OutputUnits = 1;
+    TestRc.Model.OutputUnits = 1;
     {
         std::string tag;
         forms::TextOpenerTag cases(tag);
@@ -545,7 +559,7 @@ TEST_F(DesCndnRCTest, AFailedWriteKeepsTheDialogOpen)
 
 TEST_F(DesCndnRCTest, SiConditionsWithColumnFormula2ShowTheirUnitsAndEveryControlInside)
 {
-    core::CurrentModel.OutputUnits = 1;
+    TestRc.Model.OutputUnits = 1;
     StoreConditions([](rc::RcCondRec& r) { r.ICOL = 2; });
     DesCndnRC d(opener, TestRc);
     Open(d);

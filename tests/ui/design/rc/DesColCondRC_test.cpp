@@ -45,7 +45,7 @@ protected:
 TEST_F(DesColCondRCTest, ColumnWithMechanismStatesShowsTheWholeRow)
 {
     StoreRow("14", Column14());
-    DesColCondRC d(opener, TestRc.RcCond);
+    DesColCondRC d(opener, TestRc.RcCond, TestRc.Model);
     Open(d);
     EXPECT_TRUE(d.IsColumnFace());
     EXPECT_EQ(d.windowTitle(), QStringLiteral("柱パラメータの変更(要素番号 12)"));
@@ -98,7 +98,7 @@ TEST_F(DesColCondRCTest, StoredStatesSelectTheirEntry)
         row[5] = c.stored;
         StoreRow("14", row);
         openerTag.clear();
-        DesColCondRC d(opener, TestRc.RcCond);
+        DesColCondRC d(opener, TestRc.RcCond, TestRc.Model);
         Open(d);
         EXPECT_EQ(d.Combo1[0]->currentText().toStdString(), c.shown);
         Click(d.cmdOK);
@@ -112,7 +112,7 @@ TEST_F(DesColCondRCTest, StoredStatesSelectTheirEntry)
 TEST_F(DesColCondRCTest, ChoosingAStateEmptiesTheSumsItDoesNotNeed)
 {
     StoreRow("14", Column14());
-    DesColCondRC d(opener, TestRc.RcCond);
+    DesColCondRC d(opener, TestRc.RcCond, TestRc.Model);
     Open(d);
     Choose(d.Combo1[0], "1.両端柱降伏");
     EXPECT_FALSE(d.Text1[8]->isEnabled());
@@ -134,7 +134,7 @@ TEST_F(DesColCondRCTest, ColumnWithoutMechanismShowsFiveValues)
     TestRc.RcCond.ICWARI = 1;
     StoreRow("5", {"7", "柱", "50", "55", "33"});
     core::SaveSettingIni("KORVELVer2", "DES_RC", "BUF6", "untouched");
-    DesColCondRC d(opener, TestRc.RcCond);
+    DesColCondRC d(opener, TestRc.RcCond, TestRc.Model);
     Open(d);
     EXPECT_FALSE(d.Frame2->isVisible());
     EXPECT_FALSE(d.Frame5->isVisible());
@@ -162,7 +162,7 @@ TEST_F(DesColCondRCTest, HiddenAdditionalForcesGoBackUnchanged)
 {
     TestRc.RcCond.ICWARI = 1;
     StoreRow("14", Column14());
-    DesColCondRC d(opener, TestRc.RcCond);
+    DesColCondRC d(opener, TestRc.RcCond, TestRc.Model);
     Open(d);
     EXPECT_FALSE(d.Text1[6]->isVisible());
     EXPECT_FALSE(d.Text1[7]->isVisible());
@@ -178,7 +178,7 @@ TEST_F(DesColCondRCTest, GirderFaceFollowsTheGirderFormula)
         TestRc.RcCond.IGIR = static_cast<std::int16_t>(igir);
         StoreRow("7", {"21", "梁", "40", "80", "0.35", "0.4", "5.08"});
         openerTag.clear();
-        DesColCondRC d(opener, TestRc.RcCond);
+        DesColCondRC d(opener, TestRc.RcCond, TestRc.Model);
         Open(d);
         EXPECT_FALSE(d.IsColumnFace());
         EXPECT_EQ(d.windowTitle(), QStringLiteral("梁パラメータの変更(要素番号 21)"));
@@ -203,7 +203,7 @@ TEST_F(DesColCondRCTest, CancelAndCloseBoxLeaveTheRowAndAnswerNothing)
     for (int way = 0; way < 2; ++way) {
         StoreRow("14", Column14());
         openerTag = "something";
-        DesColCondRC d(opener, TestRc.RcCond);
+        DesColCondRC d(opener, TestRc.RcCond, TestRc.Model);
         Open(d);
         Type(d.Text1[0], "999");
         if (way == 0) Click(d.cmdCancel);
@@ -217,9 +217,10 @@ TEST_F(DesColCondRCTest, CancelAndCloseBoxLeaveTheRowAndAnswerNothing)
 
 TEST_F(DesColCondRCTest, SiUnitCaptions)
 {
-    core::CurrentModel.OutputUnits = 1;
+    korvel::core::ModelUnits si;
+    si.OutputUnits = 1;
     StoreRow("14", Column14());
-    DesColCondRC d(opener, TestRc.RcCond);
+    DesColCondRC d(opener, TestRc.RcCond, si);
     for (int i = 0; i < 3; ++i) EXPECT_EQ(d.Label3[i]->text(), QStringLiteral("(kN)   ")) << i;
     for (int i = 3; i < 7; ++i) EXPECT_EQ(d.Label3[i]->text(), QStringLiteral("(kN･m) ")) << i;
 }
@@ -242,7 +243,7 @@ TEST_F(DesColCondRCTest, ShortRowsAndOddCountsNeverFail)
         core::DeleteSettingIni("KORVELVer2", "DES_RC");
         StoreRow(c.count, c.row);
         openerTag.clear();
-        DesColCondRC d(opener, TestRc.RcCond);
+        DesColCondRC d(opener, TestRc.RcCond, TestRc.Model);
         Open(d);
         EXPECT_EQ(d.BufNum, c.bufNum);
         Type(d.Text1[0], "45");
@@ -262,7 +263,7 @@ TEST_F(DesColCondRCTest, ShortRowsAndOddCountsNeverFail)
 TEST_F(DesColCondRCTest, EnterMovesOnInTabOrder)
 {
     StoreRow("14", Column14());
-    DesColCondRC d(opener, TestRc.RcCond);
+    DesColCondRC d(opener, TestRc.RcCond, TestRc.Model);
     Open(d);
     Focus(d.Text1[4]);
     QTest::keyClick(d.Text1[4], Qt::Key_Return);

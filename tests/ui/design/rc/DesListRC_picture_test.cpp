@@ -97,6 +97,7 @@ protected:
         TestRc.RcCond = rc::RcCondRec{};
         TestRc.RcMembers.clear();
         TestRc.RcRatio.clear();
+        TestRc.Model = core::ModelUnits{};
         DrawingWindowTest::TearDown();
     }
 
@@ -137,6 +138,7 @@ TEST_F(RcListPictureTest, TheListWithNineteenColumnsBesideTheDesignDrawing)
     ASSERT_NE(drawingWindow, nullptr);
     std::string answer;
     forms::TextOpenerTag opener(answer);
+    TestRc.Model = core::ModelUnitsOf(core::CurrentModel);  // as the wizard begins the design
     auto* list = qobject_cast<rc::forms::DesListRC*>(rc::forms::DesListRC::Open(opener, TestRc));
     ASSERT_NE(list, nullptr);
     QCoreApplication::processEvents();

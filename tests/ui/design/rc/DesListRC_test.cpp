@@ -3,6 +3,8 @@
 // edit commands, the picks from the drawing, the menus, the layout, the run
 // end to end and the answers to the wizard.
 #include "ui/design/rc/DesListRC.h"
+#include "ui/design/rc/DesColCondRC.h"
+#include "ui/input/InpUNIT.h"
 #include "ui/input/work_area.h"
 
 #include <QApplication>
@@ -27,6 +29,7 @@
 #include <vector>
 
 #include "analysis/driver_windows.h"
+#include "analysis/results/output_units.h"
 #include "core/forms/opener_tag.h"
 #include "core/interfaces.h"
 #include "core/lookups.h"
@@ -222,6 +225,7 @@ protected:
         TestRc.RcCond = rc::RcCondRec{};
         TestRc.RcMembers.clear();
         TestRc.RcRatio.clear();
+        TestRc.Model = core::ModelUnits{};
         fs::remove_all(m_dir);
     }
 
@@ -298,9 +302,12 @@ protected:
         tag.clear();
         // The list is opened on an analysed model, as the wizard opens it.
         if (fs::exists(AN("FT031"))) korvel::testsupport::VouchForResults();
+        // The design in the units of the analysed model, as the wizard begins it.
+        TestRc.Model = core::ModelUnitsOf(core::CurrentModel);
         QWidget* w = DesListRC::Open(opener, TestRc);
         list = qobject_cast<DesListRC*>(w);
-        list->ShowMemberDialog = [this](korvel::forms::OpenerTag& answer, const rc::RcCondRec&, QWidget*) {
+        programMemberDialog = list->ShowMemberDialog;
+        list->ShowMemberDialog = [this](korvel::forms::OpenerTag& answer, const rc::RcDesign&, QWidget*) {
             DialogCall call;
             call.id = HandOver("ID");
             call.bufnum = std::stoi(HandOver("BUFNUM"));
@@ -382,6 +389,8 @@ protected:
     korvel::forms::TextOpenerTag opener{tag};
     QPointer<DesListRC> list;
     std::vector<DialogCall> calls;
+    // The member dialog the program's list shows (the dialog of Open's list is a recorder).
+    decltype(DesListRC::ShowMemberDialog) programMemberDialog;
     std::vector<std::string> dialogAnswer;  // empty: the dialog is cancelled
     fs::path m_dir;
 
@@ -407,6 +416,48 @@ std::vector<std::string> Headings(const FlexGrid& grid)
 }  // namespace
 
 // --- Columns and rows ------------------------------------------------------------------------
+
+// A click in the UNIT form that is not saved changes the window layer's
+// model, never the design on show: the member dialog the list opens labels
+// its force and moment columns in the units of the design, as the list's
+// own force column is.
+TEST_F(DesListRCTest, AnUnsavedClickInTheUnitFormRelabelsNoColumnOfTheMemberDialog)
+{
+    Frame();
+    ZeroForces();
+    Open();
+    ASSERT_EQ(Cell(0, 9), "長期修正軸力(t)    ");
+    auto* unit = new InpUNIT;
+    QMdiSubWindow* sub = host.area->addSubWindow(unit);
+    sub->show();
+    host.area->setActiveSubWindow(sub);
+    Settle();
+    unit->Combo1[1]->setCurrentIndex(1);  // 出力単位: ＳＩ単位, not saved
+    ASSERT_EQ(core::CurrentModel.OutputUnits, 1);
+
+    list->ShowMemberDialog = programMemberDialog;
+    std::vector<std::string> labels;
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* dialog = dynamic_cast<korvel::design::rc::forms::DesColCondRC*>(w);
+            if (dialog == nullptr || !dialog->isVisible()) continue;
+            look.stop();
+            for (QLabel* label : dialog->Label3) labels.push_back(label->text().toStdString());
+            dialog->cmdCancel_Click();
+        }
+    });
+    look.start(10);
+    list->EditMember(1);
+    look.stop();
+    // Engineering units: three force columns in t, four moment columns in t･m.
+    const std::string force = korvel::analysis::ToOutputUnitLabel("(t)", 0, 0);
+    const std::string moment = korvel::analysis::ToOutputUnitLabel("(t･m)", 0, 0);
+    ASSERT_EQ(force, "(t)    ");
+    ASSERT_NE(moment, korvel::analysis::ToOutputUnitLabel("(t･m)", 1, 0));
+    EXPECT_EQ(labels, (std::vector<std::string>{force, force, force, moment, moment, moment, moment}));
+    EXPECT_EQ(Cell(0, 9), "長期修正軸力(t)    ");
+}
 
 TEST_F(DesListRCTest, TenOrNineteenColumnsCaptionedByTheFormatStringWithTheForceUnit)
 {

@@ -115,7 +115,7 @@ TEST_F(DesCndnSTest, FValueIsBroughtIntoTheOutputUnitRangeAtLoad) {
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(std::string(k.stored) + (k.units ? " SI" : " engineering"));
-        core::CurrentModel.OutputUnits = static_cast<std::int16_t>(k.units);
+        TestSteel.Model.OutputUnits = static_cast<std::int16_t>(k.units);
         const std::string bytes = TenLines(k.stored);
         PutBytes(WorkFile("DSN.S2"), bytes);
         DesCndnS d(opener, TestSteel);
@@ -145,7 +145,7 @@ TEST_F(DesCndnSTest, ListsAndUnitCaptionFollowTheOutputUnits) {
         EXPECT_EQ(d.chkIWEB->text().toStdString(), "端部の断面係数はｳｪﾌﾞを考慮する");
         EXPECT_EQ(d.SkijyunNen->text().toStdString(), "鋼構造設計規準 2005年");
     }
-    core::CurrentModel.OutputUnits = 1;
+    TestSteel.Model.OutputUnits = 1;
     DesCndnS d(opener, TestSteel);
     EXPECT_EQ(d.Label8->text().toStdString(), "N/mm2");
     EXPECT_EQ(items(d.cmbFCH),
@@ -158,7 +158,7 @@ TEST_F(DesCndnSTest, DefaultButtonSetsControlsOnlyAndCancelWritesNothing) {
     PutBytes(WorkFile("DSN.S2"), bytes);
     for (int units : {0, 1}) {
         SCOPED_TRACE(units);
-        core::CurrentModel.OutputUnits = static_cast<std::int16_t>(units);
+        TestSteel.Model.OutputUnits = static_cast<std::int16_t>(units);
         opener.tags.clear();
         DesCndnS d(opener, TestSteel);
         const steel::SteelCondRec before = TestSteel.SteelCond;

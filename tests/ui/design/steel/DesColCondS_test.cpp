@@ -247,7 +247,7 @@ TEST_F(DesColCondSTest, LoadTableOfRows) {
              EXPECT_EQ(d.MemberIndex, 0);
              EXPECT_EQ(d.windowTitle().toStdString(), "柱の個材断算ﾊﾟﾗﾒｰﾀの変更(要素番号 )");
          }},
-        {"SI units", [](DesColCondSTest& t) { core::CurrentModel.OutputUnits = 1; t.row[3] = " 237 "; },
+        {"SI units", [](DesColCondSTest& t) { TestSteel.Model.OutputUnits = 1; t.row[3] = " 237 "; },
          [](DesColCondS& d) {
              EXPECT_EQ(d.Label8->text().toStdString(), "N/mm2");
              EXPECT_EQ(d.cmbFCH->count(), 9);

@@ -259,7 +259,7 @@ TEST_F(DesGIRCondSTest, LoadShowsRowAndCaption) {
 }
 
 TEST_F(DesGIRCondSTest, SiUnitsOfferSevenFValues) {
-    core::CurrentModel.OutputUnits = 1;
+    TestSteel.Model.OutputUnits = 1;
     row[3] = "235";
     auto d = Open();
     EXPECT_EQ(d->Label8->text().toStdString(), "N/mm2");

@@ -50,10 +50,9 @@ protected:
         fs::create_directories(m_dir / "AN");
         m_oldSettings = core::SettingsFolder;
         m_oldWork = core::AnalysisWorkFolder;
-        m_oldUnits = core::CurrentModel.OutputUnits;
         core::SettingsFolder = m_dir.string() + "/";
         core::AnalysisWorkFolder = (m_dir / "AN").string() + "/";
-        core::CurrentModel.OutputUnits = 0;
+        TestSteel.Model = core::ModelUnits{};
         TestSteel.SteelCond = steel::SteelCondRec{};
         TestSteel.SteelMembers.assign(1, steel::SteelMemberRec{});
         opener.tags.clear();
@@ -64,7 +63,7 @@ protected:
         textfile::testing::FailNextWrites(0);
         core::SettingsFolder = m_oldSettings;
         core::AnalysisWorkFolder = m_oldWork;
-        core::CurrentModel.OutputUnits = m_oldUnits;
+        TestSteel.Model = core::ModelUnits{};
         TestSteel.SteelCond = steel::SteelCondRec{};
         TestSteel.SteelMembers.assign(1, steel::SteelMemberRec{});
         fs::remove_all(m_dir);
@@ -78,7 +77,6 @@ protected:
 private:
     std::string m_oldSettings;
     std::string m_oldWork;
-    std::int16_t m_oldUnits = 0;
 };
 
 }  // namespace korvel::test
