@@ -19,6 +19,7 @@
 #include "ui/design/steel/DesListS.h"
 #include "ui/design/timber/DesCndnWood.h"
 #include "ui/design/timber/DesListWood.h"
+#include "ui/design/common/current_results.h"
 #include "core/model.h"
 #include "core/model_units.h"
 #include "core/view_data.h"
@@ -85,11 +86,12 @@ QWidget* WithDrawingBeside(QWidget* list)
     return list;
 }
 
-// A design goes on with the analysed model the window layer holds: each of
-// its windows shows the units of the design it is handed.
+// A design goes on with the analysed model: each of its windows shows the
+// units of the design it is handed (TakeAnalysedModelForDesign).
 template <class Design>
 void TakeAnalysedModel(Design& design)
 {
+    TakeAnalysedModelForDesign();
     design.Model = core::ModelUnitsOf(core::CurrentModel);
 }
 
@@ -152,10 +154,12 @@ DesignForms ProgramDesignForms()
     // One timber design, kept between the conditions and the member list.
     auto timber = std::make_shared<design::timber::WoodDesignRec>();
     forms.TimberConditions = [timber](forms::OpenerTag& opener, QWidget* parent) {
+        TakeAnalysedModelForDesign();
         design::timber::DesCndnWood::Open(opener, *timber, parent);
     };
     auto print = std::make_shared<PreviewListingPrint>();
     forms.TimberList = [timber, print](forms::OpenerTag& opener, QWidget* parent) {
+        TakeAnalysedModelForDesign();
         design::timber::DesListWood::Open(opener, *timber, *print, parent);
     };
     return forms;

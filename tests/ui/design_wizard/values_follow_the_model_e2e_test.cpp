@@ -151,6 +151,41 @@ TEST_F(SteelPortal, RaisedColumnsAreDesignedAtTheirNewLengthAndTypedValuesStay)
     }
 }
 
+// The columns raised to 6 m and the unit factor set to 10, the model
+// checked (the data check reads it into the window layer's model), then both
+// set back: the model is the one analysed again, its results current, and
+// the design takes the analysed model's 3 m and 9.80665, not the checked
+// model's 6 m and 10 (λx = 300 / 16.77 = 18, not 36).
+TEST_F(SteelPortal, AModelCheckedWhileChangedIsDesignedAsAnalysedOnceSetBack)
+{
+    SteelConditions();
+    const auto change = [](const char* keyword, int field, const char* from, const char* to) {
+        core::LoadSaveKeywordFile(0, keyword);
+        for (std::int32_t i = 1; i <= core::KeywordRecordCount; ++i) {
+            core::KeywordRecord& card = core::KeywordRecords[static_cast<std::size_t>(i)];
+            if (core::FieldText(card.Fields[static_cast<std::size_t>(field)]) == from)
+                card.Fields[static_cast<std::size_t>(field)] = std::string(to);
+        }
+        core::LoadSaveKeywordFile(1, keyword);
+        core::InputSaved = -1;
+    };
+    change("NODE", 3, "3", "6");
+    change("UNIT", 3, "9.80665", "10");
+    m_window->mnuTestNodeCheck_Click();
+    ASSERT_EQ(core::CurrentModel.UnitFactor, 10.0) << MessageTexts();
+    change("NODE", 3, "6", "3");
+    change("UNIT", 3, "10", "9.80665");
+    ASSERT_TRUE(core::ResultsAreCurrent()) << MessageTexts();
+
+    SteelWizard({{"DesListS", "計算実行"}, {"DesListS", "終了"}});
+    for (int elem : {1, 2}) {
+        const std::string block = SteelBlock(Work("DSNS"), elem);
+        EXPECT_NE(block.find("部材長=3"), std::string::npos) << block;
+        EXPECT_NE(block.find("( λx = 18"), std::string::npos) << block;
+    }
+    EXPECT_EQ(core::CurrentModel.UnitFactor, 9.80665);
+}
+
 // YL typed as the 3 the column showed (the user's own buckling length), then
 // the columns raised to 6 m: the run names the member and what changed under
 // its typed value in the question it asks of a changed section. いいえ leaves

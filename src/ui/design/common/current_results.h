@@ -6,14 +6,29 @@
 // an empty window.
 #pragma once
 
+#include <optional>
 #include <string>
 
+#include "analysis/analysed_model.h"
+#include "core/model.h"
 #include "core/paths.h"
 #include "core/result_set.h"
 #include "platform/error.h"
 #include "platform/ui_port.h"
 
 namespace korvel::ui {
+
+// While the results are current, the window layer's model becomes the model
+// they are of, as the analysis read it: the design windows take the
+// members' lengths, sections and units from it, and a data check of a
+// change the user has since undone may have left it holding that change.
+// Each step of a design wizard takes it as it opens; while a wizard runs, the
+// menus and the input panel that could change the model are disabled.
+inline void TakeAnalysedModelForDesign()
+{
+    if (std::optional<core::AnalysisModelRec> analysed = analysis::AnalysedModel())
+        core::MakeCurrentModel(*analysed);
+}
 
 // True when the results are those of the model as it is now; otherwise the
 // user is told to analyse first.
