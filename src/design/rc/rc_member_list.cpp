@@ -146,9 +146,13 @@ void CopyColumn(RcMemberRec& to, const RcMemberRec& from, int c) {
 // A face length as the list takes it back: an empty cell is none.
 double FaceValue(double v) { return v == BlankCaseValue ? 0.0 : v; }
 
+bool SameDimension(double a, double b) { return std::fabs(a - b) <= 1e-9 * std::max(1.0, std::fabs(b)); }
+
 // The marks of a row of an older member file: a value the list shows
 // otherwise than the model's row shows it was typed (a face length of 0 and
-// none are one); what a face length was typed against is not known.
+// none are one, and a face length is the model's to the digits the member
+// file keeps: 6 m × 0.05 is 0.30000000000000004 m, written ".3"); what a face
+// length was typed against is not known.
 TypedMarks MarksByComparison(const RcMemberRec& row, const RcMemberRec& modelRow) {
     TypedMarks marks;
     marks.Known = true;
@@ -157,8 +161,8 @@ TypedMarks MarksByComparison(const RcMemberRec& row, const RcMemberRec& modelRow
     for (int c = RcColSkip; c <= RcColYield2Tension; ++c) {
         if (c == RcColRatio) continue;
         const auto i = static_cast<std::size_t>(c);
-        const bool same = c == RcColFaceI   ? FaceValue(row.XA) == FaceValue(modelRow.XA)
-                          : c == RcColFaceJ ? FaceValue(row.XB) == FaceValue(modelRow.XB)
+        const bool same = c == RcColFaceI   ? SameDimension(FaceValue(row.XA), FaceValue(modelRow.XA))
+                          : c == RcColFaceJ ? SameDimension(FaceValue(row.XB), FaceValue(modelRow.XB))
                                             : shown[i] == expected[i];
         if (same) continue;
         marks.Set(c);
@@ -178,8 +182,6 @@ void FollowRow(RcDesign& design, const core::AnalysisModelRec& model, const Resu
         if (c != RcColRatio && !r.Typed.Has(c)) CopyColumn(r, d, c);
     r.ZL = d.ZL;
 }
-
-bool SameDimension(double a, double b) { return std::fabs(a - b) <= 1e-9 * std::max(1.0, std::fabs(b)); }
 
 std::string BxDText(double B, double D) { return numtext::ShortForm(B) + "x" + numtext::ShortForm(D) + "(cm)"; }
 

@@ -410,4 +410,21 @@ TEST_F(RcKeptRows, AMemberFileWithoutItsMarksIsComparedWithTheModel) {
     EXPECT_EQ(changed[0].Analysed, "剛域（左） なし");
 }
 
+
+// An older member file whose faces are the model's as its writer rounded
+// them: 6 m × 0.05 is 0.30000000000000004 m, written ".3". Nothing of it was
+// typed, and no member is named before the run.
+TEST_F(RcKeptRows, AnOlderMemberFileWithTheModelsFacesHasNothingTyped) {
+    ASSERT_EQ(Row(1).XA, 6.0 * 0.05);
+    ASSERT_NE(Row(1).XA, 0.3);
+    Save();
+    std::filesystem::remove(File("DSN.RC3.TYPED"));
+    Reload();
+    for (int e = 1; e <= 2; ++e) {
+        EXPECT_FALSE(Row(e).Typed.Has(RcColFaceI)) << e;
+        EXPECT_FALSE(Row(e).Typed.Has(RcColFaceJ)) << e;
+    }
+    EXPECT_TRUE(MembersWithChangedModel(TestRc, core::CurrentModel).empty());
+}
+
 }  // namespace
