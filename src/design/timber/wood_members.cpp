@@ -273,7 +273,9 @@ bool SameWoodValue(const WoodMemberRec& a, const WoodMemberRec& b, int c)
 // Member i of `d` (with its Run) settled on the model: a member whose marks
 // are not known (a design file without them) is marked first, a value other
 // than the default member's counting as typed (what a buckling length was
-// typed against not known); then every value not typed becomes the default
+// typed against not known), but for the compression or tension sense, which
+// such a file holds as the forces of its own analysis gave it: it follows the
+// forces of this one. Then every value not typed becomes the default
 // member's, the section properties the table's unless typed, the end nodes
 // the element's.
 void FollowWoodMember(WoodDesignRec& d, const core::AnalysisModelRec& model, const WoodForceArray& forces, int i)
@@ -286,7 +288,7 @@ void FollowWoodMember(WoodDesignRec& d, const core::AnalysisModelRec& model, con
         marks.Known = true;
         if (d.Run.Has(i) && (d.Run(i) != 0) != (run != 0)) marks.Set(WoodColRun);
         for (const int c : WoodTypedColumns) {
-            if (SameWoodValue(m, def, c)) continue;
+            if (c == WoodColTension || SameWoodValue(m, def, c)) continue;
             marks.Set(c);
             if (c == WoodColBuckling)
                 marks.BasisUnknown = static_cast<std::uint8_t>(marks.BasisUnknown | (1U << design::kBasisLengthX));

@@ -462,6 +462,35 @@ TEST_F(WoodMembers, ValuesNobodySetFollowTheModelAndSetOnesStay)
     EXPECT_TRUE(MembersWithChangedModel(TestWood, m).empty());
 }
 
+// A design file of an earlier version (no marks) keeps the compression the
+// forces of its own analysis gave member 11; the loads reversed, the member
+// is pulled, and the next visit shows it in tension: the sense follows the
+// forces, nobody having typed it.
+TEST_F(WoodMembers, AnOlderDesignFileTakesTheSenseOfTheNewForces)
+{
+    WriteFt031();
+    TestWood.Coef(1, 1) = "-1";
+    TestWood.Coef(2, 1) = "-2";
+    TestWood.Coef(3, 1) = "1";
+    InitWoodMembers(TestWood, core::CurrentModel);
+    TestWood.WoodMembersPending = 0;
+    ASSERT_EQ(TestWood.Members(1).Tension, 0);
+    SaveWoodDesign(TestWood);
+    fs::remove(m_dir / "DSN.WD.TYPED");
+
+    // The same forces reversed.
+    std::string text;
+    for (int lc = 1; lc <= 2; ++lc)
+        for (int e = 1; e <= 3; ++e)
+            for (int c = 1; c <= 7; ++c) text += " " + std::to_string(-V(c, lc, e)) + "\r\n";
+    std::ofstream(m_dir / "FT031", std::ios::binary) << text;
+    TestWood = {};
+    ASSERT_EQ(LoadWoodDesign(TestWood, core::CurrentModel).Status, WoodLoadStatus::Loaded);
+    MatchWoodMembers(TestWood, core::CurrentModel);
+    EXPECT_EQ(TestWood.Members(1).Tension, 1);
+    EXPECT_FALSE(TestWood.Members(1).Typed.Has(WoodColTension));
+}
+
 TEST_F(WoodMembers, RefreshTakesEachCaseFromItsElementAndKeepsTheRest)
 {
     WriteFt031();
