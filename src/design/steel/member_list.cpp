@@ -269,26 +269,28 @@ SteelMemberRec DefaultRow(const SteelCondRec& cond, const core::AnalysisModelRec
 // 1 B, 2 D/tw/t, 3 tf, 4 r).
 int DimensionColumn(int p, int k) { return ColFirstDim + 5 * (p - 1) + k; }
 
+// The kind of a row's section type NN, as KindOfSection gives it the type of
+// the section card it comes from.
+SectionKind KindOfRowType(std::int16_t nn) {
+    constexpr int kLastSectionType = 13;
+    for (int type = 1; nn != 0 && type <= kLastSectionType; ++type)
+        if (KindOfSection(type).NN == nn) return KindOfSection(type);
+    return {0, nullptr, false};
+}
+
 // The fillet radius the steel table gives the row's section at position p:
 // that of its shape (the second radius of an angle about its strong axis,
 // the first of every other shape with a table), 0 for a shape without a
 // table or not in its table.
 double TableRadius(const SteelMemberRec& r, int p) {
-    const char* table = nullptr;
-    bool second = false;
-    switch (r.NN) {
-    case 1: case 4: table = "H"; break;
-    case 6: case 7: table = "MIZO"; break;
-    case 8: table = "YAMA"; second = true; break;
-    case 9: table = "YAMA"; break;
-    default: return 0;
-    }
+    const SectionKind kind = KindOfRowType(r.NN);
+    if (kind.table == nullptr) return 0;
     const auto i = static_cast<std::size_t>(p);
     if (r.NA[i] == 0 && r.NB[i] == 0 && r.XC[i] == 0 && r.XD[i] == 0) return 0;
     core::ShapeProps props;
     std::int16_t r1 = 0, r2 = 0;
-    if (!core::FindSteelShape(table, r.NA[i], r.NB[i], r.XC[i], r.XD[i], props, 1, r1, r2)) return 0;
-    return second ? r2 : r1;
+    if (!core::FindSteelShape(kind.table, r.NA[i], r.NB[i], r.XC[i], r.XD[i], props, 1, r1, r2)) return 0;
+    return kind.secondRadius ? r2 : r1;
 }
 
 // Copies the value of list column c (the ratio column has none).
@@ -536,6 +538,21 @@ void TakeModelSection(SteelDesign& steel, const core::AnalysisModelRec& model, i
     r.Typed.Clear(ColType);
     for (int p = 1; p <= 3; ++p)
         for (int k = 0; k < 5; ++k) r.Typed.Clear(DimensionColumn(p, k));
+}
+
+std::vector<int> ForgetTableRadiiMarked(SteelDesign& steel, int e, const std::vector<std::string>& buffer) {
+    std::vector<int> forgotten;
+    if (e < 1 || static_cast<std::size_t>(e) >= steel.SteelMembers.size()) return forgotten;
+    SteelMemberRec& r = steel.SteelMembers[static_cast<std::size_t>(e)];
+    SteelMemberRec handed = r;
+    MemberBufferToRow(buffer, handed);
+    for (int p = 1; p <= 3; ++p) {
+        const int c = DimensionColumn(p, 4);
+        if (!r.Typed.Has(c) || handed.RR[static_cast<std::size_t>(p)] != TableRadius(handed, p)) continue;
+        r.Typed.Clear(c);
+        forgotten.push_back(c);
+    }
+    return forgotten;
 }
 
 design::MemberGeometry GeometryOfRow(const core::AnalysisModelRec& model, int e) {

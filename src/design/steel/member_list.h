@@ -72,6 +72,13 @@ std::vector<design::OtherMaterialMember> MembersOfOtherMaterial(const SteelDesig
 std::vector<design::OtherSectionMember> MembersRunOnOtherMaterial(const SteelDesign& steel,
                                                                   const core::AnalysisModelRec& model);
 
+// The radius columns of row e, as a condition dialog hands the row back
+// (`buffer`, MemberBufferToRow), that hold the fillet radius the steel table
+// gives the row's section there: a radius the dialog took from the table with
+// a shape is no typed value, and loses its mark, so that it follows the table
+// as the model's values do. The columns whose marks went.
+std::vector<int> ForgetTableRadiiMarked(SteelDesign& steel, int e, const std::vector<std::string>& buffer);
+
 // Gives row e the steel section of its element's card as a default row gets
 // it (type, position 1 with the table's radius, positions 2 and 3 by the
 // row's end and centre distinction), which then follows the model as a

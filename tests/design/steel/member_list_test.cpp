@@ -667,6 +667,44 @@ TEST_F(MemberList, SectionsGiveTypeDimensionsAndTheirTableRadius) {
     }
 }
 
+// A shape a condition dialog hands back with the radius the table gives it
+// (H-200x100x5.5x8, r 11) is typed but for that radius, which follows the
+// table as the model's values do; a radius handed back otherwise (15) was
+// typed and stays so.
+TEST_F(MemberList, ARadiusADialogTookFromTheTableWithAShapeIsNoTypedValue) {
+    steeltest::EmptySectionTables restore;
+    steeltest::TempFolder settings;
+    WriteTables(settings.path, {"200,100,5.5,8,11,27.16,1840,134,8.24,2.22,184,26.8"},
+                {"65,65,6,8.5,4,7.526,29.38,29.38,1.976,1.976,6.263,6.263,1.81,1.81,46.59,12.16,2.488,1.271,1"});
+    core::SectionTablesLoaded = 0;
+    ui::ScriptedUiPort port;
+    ASSERT_TRUE(core::LoadSectionTables(settings.Slash()).empty());
+    Nodes({{0, 0}, {0, 3}});
+    AddSection(1, 2, 200, 100, 5.5, 8);
+    AddElement(1, 1, 2, 3, 1);
+    steeltest::TestSteel.SteelCond.SizeFor(1, 1);
+    resultForces.Resize(8, 8, 0.0);
+    BuildDefaultMembers(steeltest::TestSteel, core::CurrentModel, resultForces);
+    SteelMemberRec& row = steeltest::TestSteel.SteelMembers[1];
+    const auto handedBack = [&](double radius) {
+        SteelMemberRec picked = row;
+        picked.RR[1] = radius;
+        const MemberRowTexts texts = MemberRowToTexts(picked, -1, -1, -1);
+        std::vector<std::string> buffer;
+        for (int c = 0; c < MemberColumnCount; ++c)
+            if (c != ColRatio) buffer.push_back(texts[static_cast<std::size_t>(c)]);
+        return buffer;
+    };
+    for (const double radius : {11.0, 15.0}) {
+        SCOPED_TRACE(radius);
+        for (int k = 0; k < 5; ++k) MarkTypedValue(steeltest::TestSteel, core::CurrentModel, 1, ColFirstDim + k);
+        const std::vector<int> forgotten = ForgetTableRadiiMarked(steeltest::TestSteel, 1, handedBack(radius));
+        EXPECT_EQ(forgotten, radius == 11.0 ? std::vector<int>{ColFirstDim + 4} : std::vector<int>{});
+        EXPECT_EQ(row.Typed.Has(ColFirstDim + 4), radius != 11.0);
+        EXPECT_TRUE(row.Typed.Has(ColFirstDim));
+    }
+}
+
 TEST_F(MemberList, DefaultRowsHoldBlankTypedValuesAndTheResultForces) {
     Nodes({{0, 0}, {6, 0}});
     for (int e = 1; e <= 4; ++e) AddElement(10 * e, 1, 2, 6);

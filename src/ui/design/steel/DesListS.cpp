@@ -656,10 +656,17 @@ void DesListS::HandOver(int row)
     if (Tag() != "X") return;
     // Every column but 判定値 comes back, whatever BUFNUM says.
     int k = 0;
+    std::vector<std::string> handed;
     for (int c = 0; c < cols; ++c) {
         if (c == st::ColRatio) continue;
-        grid.setTextMatrix(row, c, Q(core::GetSettingIni(HandOverApp, HandOverSection, "BUF" + numtext::ShortForm(k), "")));
+        handed.push_back(core::GetSettingIni(HandOverApp, HandOverSection, "BUF" + numtext::ShortForm(k), ""));
+        grid.setTextMatrix(row, c, Q(handed.back()));
         ++k;
+    }
+    // A radius the dialog took from the table with a shape follows the table.
+    for (const int c : st::ForgetTableRadiiMarked(m_design, row, handed)) {
+        const korvel::ui::OwnRowWriting own(m_renderingRows);
+        korvel::ui::ShowTypedCell(grid, row, c, false);
     }
     SetTag("");
 }
