@@ -103,7 +103,7 @@ std::string RatioText(double left, double centre, double right) {
     // The listing judges a member NG when the ratio it prints with three
     // decimals reaches 1.0: such a ratio never reads as one that holds
     // (1.002 and 1.000 show 1.01; 0.9994, which holds, shows 1.00).
-    const bool failed = numtext::Val(numtext::FormatMask(r, "##0.000")) >= 1.0;
+    const bool failed = PrintedRatio(r) >= 1.0;
     if (failed && numtext::Val(text) <= 1.0) return "1.01";
     return text;
 }

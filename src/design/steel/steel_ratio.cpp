@@ -64,6 +64,8 @@ void LoadSaveSteelRatio(SteelDesign& steel, std::int16_t mode) {
         Save(steel);
 }
 
+double PrintedRatio(double ratio) { return numtext::Val(numtext::FormatMask(ratio, "##0.000")); }
+
 Table2<double> LoadSteelRatiosForDrawing(int elementCount) {
     Table2<double> SteelRatio;
     Load(SteelRatio, elementCount);
@@ -76,7 +78,7 @@ Table2<double> LoadSteelRatiosForDrawing(int elementCount) {
             }
             // The bands judge the ratio the listing prints: σ/f 0.99953
             // printed 1.000 (≧ 1.0 → NG) is drawn as a member at 1.0.
-            value = numtext::Val(numtext::FormatMask(value, "##0.000"));
+            value = PrintedRatio(value);
         }
     }
     return SteelRatio;

@@ -16,6 +16,10 @@ namespace korvel::steel {
 inline constexpr double SteelRatioNone = -1;
 inline constexpr double SteelRatioFailed = -2;
 
+// A ratio as the listing prints it and judges it, to three decimals:
+// σ/f 0.99953 is printed 1.000, ≧ 1.0, and so NG.
+double PrintedRatio(double ratio);
+
 // SIG_S of the analysis work folder.
 std::filesystem::path SteelRatioFilePath();
 
