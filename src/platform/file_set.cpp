@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -183,17 +184,18 @@ void CarryOut(const fs::path& folder, const Record& record)
     SyncFolder(folder);
 }
 
-// Removes the temporary files of new sets in the folder that `keep` does not
-// name (ordinary files only).
-void RemoveTemporaries(const fs::path& folder, const std::vector<std::string>& keep = {})
+// Removes the temporary files of new sets in the folder (ordinary files
+// only) last written at least `age` ago.
+void RemoveTemporaries(const fs::path& folder, std::chrono::seconds age)
 {
     std::error_code error;
     std::vector<fs::path> found;
+    const std::time_t now = std::time(nullptr);
     for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-        const std::string name = it->path().filename().string();
-        if (!NameOfTemporary(name) || std::find(keep.begin(), keep.end(), name) != keep.end()) continue;
-        std::error_code entryError;
-        if (fs::is_regular_file(it->symlink_status(entryError)) && !entryError) found.push_back(it->path());
+        if (!NameOfTemporary(it->path().filename().string())) continue;
+        struct stat info {};
+        if (::lstat(it->path().c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
+        if (now - info.st_mtime >= static_cast<std::time_t>(age.count())) found.push_back(it->path());
     }
     for (const fs::path& file : found) ::unlink(file.c_str());
 }
@@ -269,12 +271,12 @@ void PutRecord(const fs::path& folder, const std::string& bytes)
 
 bool IsReplacementName(std::string_view name) { return !name.empty() && name.front() == '.'; }
 
-bool FinishReplacement(const fs::path& folder)
+bool FinishReplacement(const fs::path& folder, std::chrono::seconds orphanAge)
 {
     if (!IsRealFolder(folder)) return false;
     const std::optional<Record> record = ReadRecord(folder / RecordName);
     if (record) CarryOut(folder, *record);
-    RemoveTemporaries(folder);
+    RemoveTemporaries(folder, orphanAge);
     return record.has_value();
 }
 

@@ -12,6 +12,7 @@
 // folder calls first.
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -36,12 +37,18 @@ struct Change {
 // it raises KorvelError and is finished by the next FinishReplacement.
 void ReplaceTogether(const std::filesystem::path& folder, const std::vector<Change>& changes);
 
+// How old a temporary file of a new set that no record names must be before
+// FinishReplacement removes it: a younger one may belong to a set another copy
+// of the program is writing into the folder now.
+inline constexpr std::chrono::seconds OrphanAge{600};
+
 // Finishes a replacement of files in `folder` that was cut short: carries out
 // its record when there is one, and removes the temporary files of new sets
-// that no record names. Nothing is done in a folder that is missing or a
+// that no record names, once they are `orphanAge` old (any age, for a folder
+// about to be deleted). Nothing is done in a folder that is missing or a
 // symbolic link. True when a record was carried out. A step that fails raises
 // KorvelError; the record then stays for the next try.
-bool FinishReplacement(const std::filesystem::path& folder);
+bool FinishReplacement(const std::filesystem::path& folder, std::chrono::seconds orphanAge = OrphanAge);
 
 // True for the names the replacement keeps for itself in a folder (the record
 // and the new files' temporary names, all hidden names): copies of the

@@ -109,7 +109,7 @@ void DeleteResultFolder(const std::string& folder, const std::string& listing)
     if (!core::FolderExists(folder)) return;
     // What a write cut short left in it goes too (a set of design files is
     // finished first), so that no hidden file keeps the folder.
-    fileset::FinishReplacement(core::FsPath(folder));
+    fileset::FinishReplacement(core::FsPath(folder), std::chrono::seconds(0));
     core::RemoveResultSetTemporaryFiles(folder, listing);
     DeleteFolderTree(core::FsPath(folder), DeletableFolder::Result, true,
                      {core::FsPath(core::DataRoot), core::FsPath(core::SettingsFolder)});

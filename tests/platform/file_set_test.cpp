@@ -138,6 +138,21 @@ TEST_F(FileSet, AFailureAfterTheNewSetStandsIsFinishedByTheNextReader)
     EXPECT_TRUE(Hidden().empty());
 }
 
+// Another copy of the program writing a set into the folder: its new files,
+// not yet named by a record, are left to it by a reader that opens the
+// folder meanwhile; the same files left long ago by a writer cut short go.
+TEST_F(FileSet, AReaderLeavesANewSetOnItsWayAndRemovesOneLeftLongAgo)
+{
+    const fs::path temporary = Folder() / ".LIST~Ab12Cd";
+    WriteBytes(temporary, New("LIST"));
+    EXPECT_FALSE(fileset::FinishReplacement(Folder()));
+    EXPECT_EQ(Hidden(), std::vector<std::string>{".LIST~Ab12Cd"});
+    fs::last_write_time(temporary, fs::file_time_type::clock::now() - fileset::OrphanAge - std::chrono::seconds(1));
+    EXPECT_FALSE(fileset::FinishReplacement(Folder()));
+    EXPECT_TRUE(Hidden().empty());
+    EXPECT_EQ(SetInFolder(), "old");
+}
+
 TEST_F(FileSet, ALinkedFolderIsRefusedAndLeftAlone)
 {
     fs::create_directory_symlink(Folder(), dir.path / "linked.ANA");
@@ -179,7 +194,7 @@ TEST_F(FileSet, AWriterKilledAtAnyMomentLeavesTheOldSetOrTheNewOne)
         }
         int status = 0;
         ::waitpid(child, &status, 0);
-        fileset::FinishReplacement(Folder());
+        fileset::FinishReplacement(Folder(), std::chrono::seconds(0));
         const std::string set = SetInFolder();
         ++seen[set];
         EXPECT_NE(set, "mixed") << "step " << step << ", " << delay.count() << " us";

@@ -86,7 +86,7 @@ inline KillSweep KillAtEveryMoment(const std::function<bool()>& run, const std::
     const Files workBefore = TakeAllFiles(work);
     const Files before = TakeFiles(results, names);
     const auto restore = [&] {
-        fileset::FinishReplacement(results);
+        fileset::FinishReplacement(results, std::chrono::seconds(0));
         PutFiles(results, before);
         PutFiles(work, workBefore, true);
     };
