@@ -266,8 +266,9 @@ void LoadSaveDataPath(int mode)
     if (mode == 1) {
         // The default data root need not be written (an empty first line
         // reads back as it), so that a settings folder whose path CP932 cannot
-        // hold does not keep every model from being remembered.
-        const std::string root = DataRoot == DefaultDataRoot && !PathFitsCp932(DataRoot) ? "" : DataRoot;
+        // hold, or would give back as another ("〜" as "～"), does not keep
+        // every model from being remembered.
+        const std::string root = DataRoot == DefaultDataRoot && !textfile::HeldByCp932(DataRoot) ? "" : DataRoot;
         textfile::WriteLinesAtomic(FsPath(file), HeldPathLines({root, ProjectFolder, ModelFile}));
         return;
     }

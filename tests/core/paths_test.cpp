@@ -495,23 +495,29 @@ TEST(PathNames, PathFitsCp932TellsWhetherTheProgramsFilesCanHoldAPath)
     EXPECT_FALSE(PathFitsCp932("/home/user/\xF0\x9F\x98\x80/"));
 }
 
+// A default data root that CP932 cannot hold (é), or would give back as
+// another ("〜" comes back "～"), is remembered as the default, with the
+// project and model beside it.
 TEST(DataPathFile, ADefaultDataRootCp932CannotHoldIsRememberedAsTheDefault)
 {
-    StoreEnvironment env;
-    SetFolderVariables((env.root / "josé").string());
-    fs::create_directories(DefaultDataRoot);
-    DataRoot = DefaultDataRoot;
-    ProjectFolder = "P.kor/";
-    ModelFile = "m.inp";
-    ASSERT_NO_THROW(LoadSaveDataPath(1));
-    EXPECT_EQ(ReadBytes(env.root / "josé" / "DataPath.Ini"), "\r\nP.kor/\r\nm.inp\r\n");
-    ProjectFolder.clear();
-    ModelFile.clear();
-    DataRoot = "/elsewhere/";
-    LoadSaveDataPath(0);
-    EXPECT_EQ(DataRoot, DefaultDataRoot);
-    EXPECT_EQ(ProjectFolder, "P.kor/");
-    EXPECT_EQ(ModelFile, "m.inp");
+    for (const char* settings : {"josé", "波〜線"}) {
+        SCOPED_TRACE(settings);
+        StoreEnvironment env;
+        SetFolderVariables((env.root / settings).string());
+        fs::create_directories(DefaultDataRoot);
+        DataRoot = DefaultDataRoot;
+        ProjectFolder = "P.kor/";
+        ModelFile = "m.inp";
+        ASSERT_NO_THROW(LoadSaveDataPath(1));
+        EXPECT_EQ(ReadBytes(env.root / settings / "DataPath.Ini"), "\r\nP.kor/\r\nm.inp\r\n");
+        ProjectFolder.clear();
+        ModelFile.clear();
+        DataRoot = "/elsewhere/";
+        LoadSaveDataPath(0);
+        EXPECT_EQ(DataRoot, DefaultDataRoot);
+        EXPECT_EQ(ProjectFolder, "P.kor/");
+        EXPECT_EQ(ModelFile, "m.inp");
+    }
 }
 
 TEST(StartUp, StaleTemporaryFilesOfTheProgramsRewritesAreRemoved)
