@@ -318,9 +318,18 @@ std::string ExportResultCsv(const CsvRequest& request, const core::AnalysisModel
     // not be written is named (those before it stand written).
     std::string file;
     try {
-        if (request.Displacements) textfile::WriteLinesAtomic(file = base + "_D.CSV", DisplacementCsvLines(results));
-        if (request.Forces) textfile::WriteLinesAtomic(file = base + "_S.CSV", ForceCsvLines(model, results));
-        if (request.Reactions) textfile::WriteLinesAtomic(file = base + "_R.CSV", ReactionCsvLines(model, results));
+        if (request.Displacements) {
+            file = base + "_D.CSV";
+            textfile::WriteLinesAtomic(file, DisplacementCsvLines(results));
+        }
+        if (request.Forces) {
+            file = base + "_S.CSV";
+            textfile::WriteLinesAtomic(file, ForceCsvLines(model, results));
+        }
+        if (request.Reactions) {
+            file = base + "_R.CSV";
+            textfile::WriteLinesAtomic(file, ReactionCsvLines(model, results));
+        }
     } catch (const std::exception&) {
         return std::string(CsvNotWritableMessage) + "\n" + file;
     }
