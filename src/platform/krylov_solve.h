@@ -32,7 +32,10 @@
 // Where the steps stop short of their end (sixty steps taken, K not positive
 // along a step, the residual lost in rounding above the end, factors that see
 // less than nothing of b), x is as far as they went and bounds nothing: the
-// outcome is not `reached`, and a check states its error as unbounded.
+// outcome is not `reached`, and a check states its error as unbounded. Steps
+// that stop while they look past an end they reached keep it reached, with
+// the furthest step they took: FactorsHold then tells whether they met a
+// motion the factors hold too stiff.
 #pragma once
 
 #include <cstddef>

@@ -116,6 +116,7 @@ std::optional<std::map<std::int32_t, TypedMarks>> ReadTypedMarks(const fs::path&
         std::map<std::int32_t, TypedMarks> rows;
         for (int i = 0; i < static_cast<int>(count); ++i) {
             const double element = in.Number();
+            if (!(element >= 1 && element <= 2147483647.0) || element != std::floor(element)) return std::nullopt;
             TypedMarks marks;
             marks.Known = true;
             const double columns = in.Number();

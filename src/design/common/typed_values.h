@@ -102,8 +102,8 @@ std::optional<std::map<std::int32_t, TypedMarks>> ReadTypedMarks(const std::file
 // none (0).
 std::string LengthText(double metres);
 
-// The text naming what changed under a member's typed values: "部材長 3 → 6(m)",
-// "剛域（左） 0.3 → なし" and so on, one per slot in `slots`, joined by "、".
+// The text naming what changed under a member's typed values: "部材長 3(m) →
+// 6(m)", "剛域（左） 0.3(m) → なし" and so on, one per slot in `slots`, joined by "、".
 // `geometry` is the model's member now, `marks` holds what the values were
 // typed against.
 std::string ModelChangeText(const TypedMarks& marks, const MemberGeometry& geometry, const std::vector<int>& slots);
