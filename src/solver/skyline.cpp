@@ -394,6 +394,7 @@ void SweepProfile(int n, const Column& column, const Pivot& pivot, const LeftOut
         Real sum[K];
 #pragma GCC unroll 4
         for (int c = 0; c < K; ++c) sum[c] = 0;
+#pragma GCC unroll 4
         for (int i = first; i < j; ++i) {
             const Real l = col[i - first];
 #pragma GCC unroll 4
@@ -418,6 +419,7 @@ void SweepProfile(int n, const Column& column, const Pivot& pivot, const LeftOut
             all = all && v[c] != 0;
         }
         if (all) {
+#pragma GCC unroll 4
             for (int i = first; i < j; ++i) {
                 const Real l = col[i - first];
 #pragma GCC unroll 4
@@ -641,24 +643,9 @@ void ExtendedSkyline::Factorise()
 
 std::vector<long double> ExtendedSkyline::Solve(const std::vector<long double>& rhs) const
 {
-    if (!m_factorised) throw std::logic_error("skyline: solve before factorise");
-    const int n = Size();
     std::vector<long double> x(rhs);
-    for (int j = 0; j < n; ++j) {
-        const long double* const colJ = m_profile.Column(j);
-        const int hj = m_profile.First(j);
-        long double sum = 0;
-        for (int i = hj; i < j; ++i) sum += colJ[i - hj] * x[i];
-        x[j] -= sum;
-    }
-    for (int j = 0; j < n; ++j) x[j] = m_zeroPivot[j] ? 0.0L : x[j] / m_profile.Diagonal(j);
-    for (int j = n - 1; j >= 0; --j) {
-        const long double xj = x[j];
-        if (xj == 0) continue;
-        const long double* const colJ = m_profile.Column(j);
-        const int hj = m_profile.First(j);
-        for (int i = hj; i < j; ++i) x[i] -= colJ[i - hj] * xj;
-    }
+    long double* const side = x.data();
+    SolveSeveral(&side, 1);
     return x;
 }
 
